@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: once optimised, once under ASan and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for kind in release sanitize; do
+    echo "== $kind build"
+    scripts/build.sh "$kind"
+    echo "== $kind tests"
+    ctest --test-dir "build/$kind" --output-on-failure -j "$(nproc)"
+done

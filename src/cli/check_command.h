@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cli/cli.h"
+
+namespace labelon::cli {
+
+// check [--json] [--date YYYY-MM-DD] FILE: loads FILE as the window does.
+CliResult RunCheck(const QStringList& arguments);
+
+} // namespace labelon::cli

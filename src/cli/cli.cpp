@@ -1,0 +1,34 @@
+#include "cli/cli.h"
+
+#include "cli/check_command.h"
+#include "cli/detect_command.h"
+
+namespace labelon::cli {
+
+QString UsageText()
+{
+    return QStringLiteral("usage: labelon-cli check [--json] [--date YYYY-MM-DD] FILE\n"
+                          "       labelon-cli detect FILE...\n");
+}
+
+CliResult UsageError(const QString& problem)
+{
+    return {kExitUsage, QString(), QStringLiteral("labelon-cli: %1\n").arg(problem) + UsageText()};
+}
+
+CliResult RunCli(const QStringList& arguments)
+{
+    if (arguments.isEmpty())
+        return UsageError(QStringLiteral("no command given"));
+    const QString command = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (command == u"check")
+        return RunCheck(rest);
+    if (command == u"detect")
+        return RunDetect(rest);
+    if (command == u"--help" || command == u"-h" || command == u"help")
+        return {kExitDone, UsageText(), QString()};
+    return UsageError(QStringLiteral("unknown command '%1'").arg(command));
+}
+
+} // namespace labelon::cli

@@ -1,0 +1,16 @@
+// A definition as the check command shows it: every field as read, valid
+// items and invalid ones alike.
+#pragma once
+
+#include "definition/label_definition.h"
+
+#include <QString>
+
+namespace labelon::cli {
+
+QString DefinitionJson(const TLabelDefinition& definition);
+// In the definition file's own format, each section marked used or not;
+// sections with nothing read are left out.
+QString DefinitionText(const TLabelDefinition& definition);
+
+} // namespace labelon::cli

@@ -1,0 +1,23 @@
+#include "cli/cli.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+void Write(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const labelon::cli::CliResult result = labelon::cli::RunCli(app.arguments().mid(1));
+    Write(stdout, result.out);
+    Write(stderr, result.err);
+    return result.exitCode;
+}

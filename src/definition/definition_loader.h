@@ -1,0 +1,36 @@
+// Loading a label sheet definition file without a window: the messages the
+// user must see, in order, and the definition when the load succeeds.
+#pragma once
+
+#include "definition/label_definition.h"
+#include "definition/message.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace labelon {
+
+// Answers whether the font layer accepts a (non-empty) face name.
+using FontCheck = std::function<bool(const QString& fontName)>;
+
+// Qt substitutes a face for any family name, so every name passes.
+bool AcceptAnyFontName(const QString& fontName);
+
+struct LoadResult {
+    std::vector<Message> messages;               // in the order they are shown
+    std::optional<int> encoding;                 // empty when the bytes could not be read
+    std::optional<TLabelDefinition> definition;  // as far as read; empty when not decoded
+    bool loaded = false;                         // definition is complete and becomes current
+};
+
+// Throws DecodeError when the file is malformed UTF-8; nothing is loaded then.
+LoadResult LoadDefinition(const QString& path, const FontCheck& fontCheck = AcceptAnyFontName);
+
+// The same load for bytes already in memory; path is only used in messages.
+LoadResult LoadDefinitionBytes(const QString& path, const QByteArray& bytes,
+    const FontCheck& fontCheck = AcceptAnyFontName);
+
+} // namespace labelon

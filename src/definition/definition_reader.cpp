@@ -1,0 +1,247 @@
+#include "definition/definition_reader.h"
+
+#include "definition/integer_value.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace labelon {
+namespace {
+
+bool IsLowerAsciiLetter(char16_t c)
+{
+    return c >= u'a' && c <= u'z';
+}
+
+// Only the ASCII letters compare without regard to case.
+bool SameIgnoringAsciiCase(char16_t lineChar, char16_t upperPatternChar)
+{
+    if (lineChar == upperPatternChar)
+        return true;
+    return IsLowerAsciiLetter(lineChar) && lineChar - (u'a' - u'A') == upperPatternChar;
+}
+
+QString UpperAsciiLetters(QStringView text)
+{
+    QString upper = text.toString();
+    for (QChar& c : upper) {
+        if (IsLowerAsciiLetter(c.unicode()))
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return upper;
+}
+
+bool StartsWithIgnoringAsciiCase(QStringView line, QStringView upperPrefix)
+{
+    if (line.size() < upperPrefix.size())
+        return false;
+    for (qsizetype i = 0; i < upperPrefix.size(); ++i) {
+        if (!SameIgnoringAsciiCase(line[i].unicode(), upperPrefix[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+bool IsHeaderLine(QStringView line)
+{
+    return line.startsWith(u'[');
+}
+
+bool HeaderNames(QStringView line, QStringView upperName)
+{
+    if (!IsHeaderLine(line))
+        return false;
+    const QStringView afterBracket = line.sliced(1);
+    return StartsWithIgnoringAsciiCase(afterBracket, upperName)
+        && afterBracket.size() > upperName.size() && afterBracket[upperName.size()] == u']';
+}
+
+// Index of the first header naming the section, or -1.
+qsizetype FindHeader(const QStringList& lines, QStringView name)
+{
+    if (name.isEmpty())
+        return -1;
+    const QString upperName = UpperAsciiLetters(name);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (HeaderNames(lines[i], upperName))
+            return i;
+    }
+    return -1;
+}
+
+bool IsBlankOrControl(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+QStringView TrimBlanksAndControls(QStringView line)
+{
+    while (!line.isEmpty() && IsBlankOrControl(line.front()))
+        line = line.sliced(1);
+    while (!line.isEmpty() && IsBlankOrControl(line.back()))
+        line.chop(1);
+    return line;
+}
+
+QStringView SkipSpaces(QStringView text)
+{
+    while (text.startsWith(u' '))
+        text = text.sliced(1);
+    return text;
+}
+
+// Reads the keys in order and stops at the first that is not an integer.
+bool ReadAllInts(const QStringList& body,
+    std::initializer_list<std::pair<QStringView, std::int32_t*>> keys)
+{
+    for (const auto& [key, target] : keys) {
+        if (!ReadKeyInt(body, key, *target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList SplitLines(QStringView text)
+{
+    if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
+        text.truncate(nul);
+
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.sliced(start).toString());
+    return lines;
+}
+
+bool SectionExists(const QStringList& lines, QStringView name)
+{
+    return FindHeader(lines, name) >= 0;
+}
+
+bool ExtractSection(const QStringList& lines, QStringView name, QStringList& body)
+{
+    const qsizetype header = FindHeader(lines, name);
+    if (header < 0)
+        return false;
+    for (qsizetype i = header + 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty())
+            continue;
+        if (IsHeaderLine(line))
+            break;
+        body.append(line);
+    }
+    return true;
+}
+
+void StripComment(QString& line)
+{
+    if (const qsizetype semicolon = line.indexOf(u';'); semicolon >= 0)
+        line.truncate(semicolon);
+}
+
+QString ReadKeyText(const QStringList& body, QStringView key)
+{
+    const QString upperKey = UpperAsciiLetters(key);
+    for (QString line : body) {
+        StripComment(line);
+        const QStringView trimmed = TrimBlanksAndControls(line);
+        if (trimmed.isEmpty() || !StartsWithIgnoringAsciiCase(trimmed, upperKey))
+            continue;
+        const QStringView afterKey = SkipSpaces(trimmed.sliced(upperKey.size()));
+        if (!afterKey.startsWith(u'='))
+            continue;
+        return SkipSpaces(afterKey.sliced(1)).toString();
+    }
+    return {};
+}
+
+bool ReadKeyInt(const QStringList& body, QStringView key, std::int32_t& target)
+{
+    const auto value = ParseIntegerValue(ReadKeyText(body, key));
+    if (!value)
+        return false;
+    target = *value;
+    return true;
+}
+
+bool ReadLabelPaper(TLabelPaper& paper, const QStringList& lines)
+{
+    paper.valid = false;
+    QStringList body;
+    if (!ExtractSection(lines, u"LabelPaper", body))
+        return false;
+    paper.font_name = ReadKeyText(body, u"font_name");
+    if (paper.font_name.isEmpty())
+        return false;
+    paper.valid = ReadAllInts(body,
+        {
+            {u"width", &paper.width},
+            {u"height", &paper.height},
+            {u"top_margin", &paper.top_margin},
+            {u"left_margin", &paper.left_margin},
+            {u"label_width", &paper.label_width},
+            {u"label_height", &paper.label_height},
+            {u"columns", &paper.columns},
+            {u"rows", &paper.rows},
+            {u"column_margin", &paper.column_margin},
+            {u"row_margin", &paper.row_margin},
+        });
+    return paper.valid;
+}
+
+bool ReadDateItem(TDateItem& date, const QStringList& lines)
+{
+    date.valid = false;
+    QStringList body;
+    if (!ExtractSection(lines, u"Date", body))
+        return false;
+    date.valid = ReadAllInts(body,
+        {
+            {u"font_height", &date.font_height},
+            {u"top", &date.top},
+            {u"bottom", &date.bottom},
+            {u"left", &date.left},
+            {u"right", &date.right},
+            {u"days_to_add", &date.days_to_add},
+        });
+    return date.valid;
+}
+
+bool ReadLabelString(TLabelItem& item, const QStringList& lines, int index)
+{
+    item.valid = false;
+    QStringList body;
+    if (!ExtractSection(lines, LabelStringSectionName(index), body))
+        return false;
+    item.caption = ReadKeyText(body, u"caption");
+    if (item.caption.isEmpty())
+        return false;
+    item.valid = ReadAllInts(body,
+        {
+            {u"font_height", &item.font_height},
+            {u"top", &item.top},
+            {u"bottom", &item.bottom},
+            {u"left", &item.left},
+            {u"right", &item.right},
+        });
+    return item.valid;
+}
+
+QString LabelStringSectionName(int index)
+{
+    return QStringLiteral("LabelString%1").arg(index);
+}
+
+} // namespace labelon

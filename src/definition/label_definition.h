@@ -1,0 +1,65 @@
+// A label sheet definition in memory: plain value records, filled by the
+// reader and read by everything else. Lengths are in the file author's unit.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace labelon {
+
+// Sheet geometry, section [LabelPaper].
+struct TLabelPaper {
+    bool valid = false;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t top_margin = 0;
+    std::int32_t left_margin = 0;
+    std::int32_t label_width = 0;
+    std::int32_t label_height = 0;
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    std::int32_t column_margin = 0;
+    std::int32_t row_margin = 0;
+    QString font_name;
+
+    bool operator==(const TLabelPaper&) const = default;
+};
+
+// The printed date, section [Date]. Box edges may come in either order.
+struct TDateItem {
+    bool valid = false;
+    std::int32_t font_height = 0;
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+    std::int32_t days_to_add = 0;
+
+    bool operator==(const TDateItem&) const = default;
+};
+
+// One fixed caption, sections [LabelString0] to [LabelString9].
+struct TLabelItem {
+    bool valid = false;
+    std::int32_t font_height = 0;
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+    QString caption;
+
+    bool operator==(const TLabelItem&) const = default;
+};
+
+inline constexpr int kCaptionCount = 10;
+
+struct TLabelDefinition {
+    TLabelPaper paper;
+    TDateItem date;
+    std::array<TLabelItem, kCaptionCount> captions;
+
+    bool operator==(const TLabelDefinition&) const = default;
+};
+
+} // namespace labelon

@@ -1,0 +1,137 @@
+#include "definition/text_file.h"
+
+#include "encoding/encoding_detect.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cstdint>
+
+namespace labelon {
+namespace {
+
+// An empty file has nothing to detect; the detector indexes bytes with an int.
+bool IsReadableSize(qint64 size)
+{
+    return size > 0 && size <= 2147483647;
+}
+
+Message PlainMessage(const QString& text)
+{
+    return {text, QString(), MessageIcon::None};
+}
+
+Message CannotOpenMessage(const QString& path, const QString& reason)
+{
+    return PlainMessage(QStringLiteral("ファイル %1 は開けません。 %2 ")
+                            .arg(QFileInfo(path).absoluteFilePath(), reason));
+}
+
+Message ReadFailedMessage()
+{
+    return PlainMessage(QStringLiteral("File Read Error"));
+}
+
+constexpr auto kDecoderFlags = QStringConverter::Flag::Stateless
+    | QStringConverter::Flag::ConvertInitialBom;
+
+// Stateless: an incomplete sequence at the end is an error, not held back.
+// ConvertInitialBom: the mark reaches the text, so exactly one is removed.
+std::optional<QStringDecoder> DecoderFor(int encoding)
+{
+    switch (encoding) {
+    case etSJIS:
+        return QStringDecoder("Shift_JIS", kDecoderFlags);
+    case etEUC:
+        return QStringDecoder("EUC-JP", kDecoderFlags);
+    case etJIS:
+        return QStringDecoder("ISO-2022-JP", kDecoderFlags);
+    case etUTF7:
+        return QStringDecoder("UTF-7", kDecoderFlags);
+    case et16LE:
+        return QStringDecoder(QStringConverter::Utf16LE, kDecoderFlags);
+    case et16BE:
+        return QStringDecoder(QStringConverter::Utf16BE, kDecoderFlags);
+    case etUTF8:
+    case etUTF8BOM:
+        return QStringDecoder(QStringConverter::Utf8, kDecoderFlags);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsUtf8(int encoding)
+{
+    return encoding == etUTF8 || encoding == etUTF8BOM;
+}
+
+} // namespace
+
+DecodeError::DecodeError(const QString& message, int encoding)
+    : std::runtime_error(message.toStdString())
+    , m_encoding(encoding)
+{
+}
+
+FileBytes ReadFileBytes(const QString& path)
+{
+    // Only a regular file has a size to read; opening a named pipe would
+    // wait for a writer that may never come.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir())
+        return {std::nullopt, {ReadFailedMessage()}};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, {CannotOpenMessage(path, file.errorString())}};
+
+    const qint64 size = file.size();
+    if (!IsReadableSize(size))
+        return {std::nullopt, {ReadFailedMessage()}};
+    QByteArray bytes = file.read(size);
+    if (bytes.size() != size)
+        return {std::nullopt, {ReadFailedMessage()}};
+    return {std::move(bytes), {}};
+}
+
+FileBytes FileBytesInMemory(QByteArray bytes)
+{
+    if (!IsReadableSize(bytes.size()))
+        return {std::nullopt, {ReadFailedMessage()}};
+    return {std::move(bytes), {}};
+}
+
+DecodedText DecodeText(const QByteArray& bytes, const QString& sourceName)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const int encoding = CheckEncoding(data, static_cast<int>(bytes.size()) - 1);
+    std::optional<QStringDecoder> decoder = DecoderFor(encoding);
+    if (!decoder)
+        return {encoding, std::nullopt};
+    if (!decoder->isValid()) {
+        throw DecodeError(QStringLiteral("%1 を読むための %2 の変換機能がありません")
+                              .arg(sourceName, QString::fromLatin1(EncodingCodeName(encoding))),
+            encoding);
+    }
+
+    QString text = decoder->decode(bytes);
+    // Only UTF-8 must be well-formed; the other decoders substitute what they cannot map.
+    if (IsUtf8(encoding) && decoder->hasError())
+        throw DecodeError(
+            QStringLiteral("%1 は UTF-8 として正しくないバイトを含むため読めません").arg(sourceName),
+            encoding);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return {encoding, std::move(text)};
+}
+
+TextFileResult ReadTextFile(const QString& path)
+{
+    FileBytes file = ReadFileBytes(path);
+    if (!file.bytes)
+        return {std::nullopt, std::nullopt, std::move(file.messages)};
+    DecodedText decoded = DecodeText(*file.bytes, path);
+    return {decoded.encoding, std::move(decoded.text), {}};
+}
+
+} // namespace labelon

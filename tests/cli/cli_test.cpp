@@ -1,0 +1,126 @@
+#include "cli/cli.h"
+
+#include "definition/test_files.h"
+
+namespace labelon::cli {
+namespace {
+
+using testing::DataFile;
+using testing::TestFiles;
+
+CliResult Cli(std::initializer_list<QString> arguments)
+{
+    return RunCli(QStringList(arguments));
+}
+
+TEST(CheckCommand, JsonHasEveryFieldInOrder)
+{
+    const QString file = DataFile("sheet.sjis.txt");
+    const CliResult result = Cli({QStringLiteral("check"), QStringLiteral("--json"), file});
+    const QString blankCaption = QStringLiteral(
+        R"({"valid": false, "font_height": 0, "top": 0, "bottom": 0, "left": 0, "right": 0, "caption": ""})");
+    QStringList captions {QStringLiteral(
+        R"({"valid": true, "font_height": 5, "top": 18, "bottom": 26, "left": 0, "right": 63, "caption": "賞味期限"})")};
+    for (int n = 1; n < 10; ++n)
+        captions.append(blankCaption);
+    const QString expected = QStringLiteral(R"({"file": ")") + file
+        + QStringLiteral(R"(", "encoding": "etSJIS", "loaded": true, "messages": [], "error": null, )"
+                         R"("definition": {"paper": {"valid": true, "width": 210, "height": 297, )"
+                         R"("top_margin": 13, "left_margin": 7, "label_width": 63, "label_height": 33, )"
+                         R"("columns": 3, "rows": 8, "column_margin": 3, "row_margin": 0, )"
+                         R"("font_name": "Noto Sans CJK JP"}, )"
+                         R"("date": {"valid": true, "font_height": 6, "top": 3, "bottom": 12, )"
+                         R"("left": 0, "right": 63, "days_to_add": 0}, "captions": [)")
+        + captions.join(u", ") + QStringLiteral("]}}\n");
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, QString());
+    EXPECT_EQ(result.exitCode, kExitDone);
+}
+
+TEST(CheckCommand, FailedLoadsExitOneWithTheirMessages)
+{
+    TestFiles files;
+    const QString missing = files.path(QStringLiteral("missing.txt"));
+    const CliResult notThere = Cli({QStringLiteral("check"), QStringLiteral("--json"), missing});
+    EXPECT_EQ(notThere.exitCode, kExitFailed);
+    EXPECT_TRUE(notThere.out.contains(QStringLiteral(R"("encoding": null, "loaded": false)")));
+    EXPECT_TRUE(notThere.out.contains(QStringLiteral(
+        R"({"caption": "File Read Error", "text": ")") + missing
+        + QStringLiteral(R"( を開けませんでした", "icon": "error"}], "error": null, "definition": null})")));
+    EXPECT_TRUE(notThere.out.contains(QStringLiteral(R"({"caption": "", "text": "ファイル )")));
+    EXPECT_TRUE(notThere.err.endsWith(
+        QStringLiteral("File Read Error: ") + missing + QStringLiteral(" を開けませんでした\n")));
+
+    const QString warned = files.writeDefinition(QStringLiteral("w.txt"),
+        QString::fromUtf8(QByteArray::fromRawData("[Date]\n", 7)));
+    const CliResult noPaper = Cli({QStringLiteral("check"), QStringLiteral("--json"), warned});
+    EXPECT_EQ(noPaper.exitCode, kExitFailed);
+    EXPECT_TRUE(noPaper.out.contains(QStringLiteral(
+        R"("messages": [{"caption": "Section Read Error", "text": "'[LabelPaper]' が見つからないか値が無効です", "icon": "error"}])")));
+    EXPECT_TRUE(noPaper.out.contains(QStringLiteral(R"("definition": {"paper": {"valid": false)")));
+}
+
+TEST(CheckCommand, DecodeErrorIsReportedAsError)
+{
+    TestFiles files;
+    const QString bad = files.write(QStringLiteral("bad.txt"), "\xE6\x97\xA5\xE3");
+    const CliResult result = Cli({QStringLiteral("check"), QStringLiteral("--json"), bad});
+    EXPECT_EQ(result.exitCode, kExitFailed);
+    EXPECT_TRUE(result.out.contains(QStringLiteral(
+        R"("encoding": "etUTF8", "loaded": false, "messages": [], "error": ")")));
+    EXPECT_TRUE(result.out.endsWith(QStringLiteral(R"(", "definition": null})"
+                                                   "\n")));
+    EXPECT_TRUE(result.err.startsWith(QStringLiteral("ラベロン: ")));
+}
+
+TEST(CheckCommand, TextReportRoundTripsAsADefinition)
+{
+    const CliResult result = Cli({QStringLiteral("check"), DataFile("sheet.euc-jp.txt")});
+    EXPECT_EQ(result.exitCode, kExitDone);
+    EXPECT_TRUE(result.out.contains(QStringLiteral("; encoding: etEUC\n; loaded\n")));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("[LabelString0] ; used\ncaption = 賞味期限\n")));
+    EXPECT_FALSE(result.out.contains(QStringLiteral("[LabelString1]")));
+}
+
+TEST(Cli, WrongCommandLinesExitTwoWithUsage)
+{
+    const QString file = DataFile("sheet.sjis.txt");
+    const std::vector<QStringList> wrong = {
+        {},
+        {QStringLiteral("frobnicate")},
+        {QStringLiteral("check")},
+        {QStringLiteral("check"), file, file},
+        {QStringLiteral("check"), QStringLiteral("--jsn"), file},
+        {QStringLiteral("check"), QStringLiteral("--date"), QStringLiteral("2026-02-30"), file},
+        {QStringLiteral("check"), QStringLiteral("--date=26-1-1"), file},
+        {QStringLiteral("check"), file, QStringLiteral("--date")},
+        {QStringLiteral("detect")},
+    };
+    for (const QStringList& arguments : wrong) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const CliResult result = RunCli(arguments);
+        EXPECT_EQ(result.exitCode, kExitUsage);
+        EXPECT_TRUE(result.err.contains(QStringLiteral("usage: labelon-cli check")));
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    EXPECT_EQ(Cli({QStringLiteral("check"), QStringLiteral("--date=2026-12-15"), file}).exitCode,
+        kExitDone);
+}
+
+TEST(DetectCommand, OneLinePerFileAndFailureForUnreadable)
+{
+    TestFiles files;
+    const QString missing = files.path(QStringLiteral("missing.txt"));
+    const QString sjis = DataFile("sheet.sjis.txt");
+    const QString utf16 = DataFile("sheet.utf-16be.txt");
+    const CliResult result = Cli({QStringLiteral("detect"), sjis, missing, utf16});
+    EXPECT_EQ(result.out, QStringLiteral("etSJIS\t%1\net16BE\t%2\n").arg(sjis, utf16));
+    EXPECT_TRUE(result.err.startsWith(QStringLiteral("labelon-cli: ") + missing));
+    EXPECT_EQ(result.exitCode, kExitFailed);
+
+    const QString empty = files.write(QStringLiteral("empty.txt"), QByteArray());
+    EXPECT_EQ(Cli({QStringLiteral("detect"), empty}).out, QStringLiteral("etUndecided\t") + empty + u'\n');
+}
+
+} // namespace
+} // namespace labelon::cli
