@@ -1,12 +1,18 @@
-# labelon_add_test(NAME SOURCES file... LIBS target...)
-# One GoogleTest program registered with CTest. Qt code under test never
-# needs a display: the offscreen platform is set for every test.
+# labelon_add_test(NAME [GUI] SOURCES file... LIBS target...)
+# One GoogleTest program registered with CTest. GUI tests get a main() that
+# starts a QApplication first. Qt never needs a display here: every test
+# runs on the offscreen platform.
 find_package(GTest REQUIRED)
 
 function(labelon_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+    if(ARG_GUI)
+        add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/gui_test_main.cpp)
+        target_link_libraries(${name} PRIVATE GTest::gtest Qt6::Widgets ${ARG_LIBS})
+    else()
+        add_executable(${name} ${ARG_SOURCES})
+        target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
+    endif()
     target_compile_definitions(${name} PRIVATE
         LABELON_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}"
         LABELON_EXAMPLES="${PROJECT_SOURCE_DIR}/examples")

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 scripts/build.sh release
-exec build/release/src/cli/labelon-cli check "${1:-examples/default.txt}"
+exec build/release/bin/labelon-cli check "${1:-examples/default.txt}"

@@ -4,48 +4,13 @@
 #include "cli/definition_report.h"
 #include "cli/json.h"
 #include "definition/definition_loader.h"
-#include "definition/text_file.h"
+#include "cli/loading.h"
+#include "cli/print_choice.h"
+#include "render/sheet_preview.h"
 #include "encoding/encoding_detect.h"
 
 namespace labelon::cli {
 namespace {
-
-struct CheckReport {
-    QString file;
-    LoadResult load;
-    std::optional<QString> error; // a decoding error, which stops the load
-};
-
-CheckReport Check(const QString& file)
-{
-    CheckReport report {file, {}, std::nullopt};
-    try {
-        report.load = LoadDefinition(file);
-    } catch (const DecodeError& error) {
-        report.load.encoding = error.encoding();
-        report.error = error.message();
-    }
-    return report;
-}
-
-QString MessageLine(const Message& message)
-{
-    QString text = message.text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (message.caption.isEmpty())
-        return text + u'\n';
-    return message.caption + QStringLiteral(": ") + text + u'\n';
-}
-
-QString MessagesForStderr(const CheckReport& report)
-{
-    QString err;
-    for (const Message& message : report.load.messages)
-        err += MessageLine(message);
-    if (report.error)
-        err += QStringLiteral("ラベロン: ") + *report.error + u'\n';
-    return err;
-}
 
 QString MessageJson(const Message& message)
 {
@@ -63,7 +28,30 @@ QString EncodingJson(const std::optional<int>& encoding)
     return json::String(QString::fromLatin1(EncodingCodeName(*encoding)));
 }
 
-QString ReportJson(const CheckReport& report)
+QString PlacedTextJson(const TPlacedText& item)
+{
+    return json::Object({
+        {"x", json::Number(item.x)},
+        {"y", json::Number(item.y)},
+        {"font_height", json::Number(item.font_height)},
+        {"width", json::Number(item.width)},
+        {"text", json::String(item.text)},
+    });
+}
+
+QString LayoutJson(const TLabelDefinition& definition, QDate printDate)
+{
+    const TLabelLayout layout = PreviewLayout(definition, printDate);
+    QStringList items;
+    for (int i = 0; i < layout.count; ++i)
+        items.append(PlacedTextJson(layout.items[i]));
+    return json::Object({
+        {"date", json::String(FormatPrintDate(printDate))},
+        {"items", json::Array(items)},
+    });
+}
+
+QString ReportJson(const LoadOutcome& report, const PrintChoice& choice)
 {
     QStringList messages;
     for (const Message& message : report.load.messages)
@@ -76,11 +64,14 @@ QString ReportJson(const CheckReport& report)
                {"messages", json::Array(messages)},
                {"error", report.error ? json::String(*report.error) : json::Null()},
                {"definition", definition ? DefinitionJson(*definition) : json::Null()},
+               {"layout",
+                   report.load.loaded ? LayoutJson(*definition, PrintDateFor(choice, *definition))
+                                      : json::Null()},
            })
         + u'\n';
 }
 
-QString ReportText(const CheckReport& report)
+QString ReportText(const LoadOutcome& report)
 {
     QString text = QStringLiteral("; %1\n; encoding: %2\n; %3\n")
                        .arg(report.file,
@@ -103,15 +94,14 @@ CliResult RunCheck(const QStringList& arguments)
         return UsageError(parsed.problem);
     if (parsed.files.size() != 1)
         return UsageError(QStringLiteral("check needs exactly one file"));
-    for (const QString& date : parsed.values.value(QStringLiteral("--date"))) {
-        if (!ParseIsoDate(date))
-            return UsageError(QStringLiteral("'%1' is not a date of the form YYYY-MM-DD").arg(date));
-    }
+    const PrintChoice choice = ParsePrintChoice(parsed);
+    if (!choice.problem.isEmpty())
+        return UsageError(choice.problem);
 
-    const CheckReport report = Check(parsed.files.first());
+    const LoadOutcome report = LoadForCommand(parsed.files.first());
     const bool asJson = parsed.flags.contains(QStringLiteral("--json"));
     return {report.load.loaded ? kExitDone : kExitFailed,
-        asJson ? ReportJson(report) : ReportText(report), MessagesForStderr(report)};
+        asJson ? ReportJson(report, choice) : ReportText(report), MessagesForStderr(report)};
 }
 
 } // namespace labelon::cli

@@ -2,13 +2,15 @@
 
 #include "cli/check_command.h"
 #include "cli/detect_command.h"
+#include "cli/png_command.h"
 
 namespace labelon::cli {
 
 QString UsageText()
 {
     return QStringLiteral("usage: labelon-cli check [--json] [--date YYYY-MM-DD] FILE\n"
-                          "       labelon-cli detect FILE...\n");
+                          "       labelon-cli detect FILE...\n"
+                          "       labelon-cli png [--date YYYY-MM-DD] [--skip ROW,COLUMN]... -o OUT.png FILE\n");
 }
 
 CliResult UsageError(const QString& problem)
@@ -26,6 +28,8 @@ CliResult RunCli(const QStringList& arguments)
         return RunCheck(rest);
     if (command == u"detect")
         return RunDetect(rest);
+    if (command == u"png")
+        return RunPng(rest);
     if (command == u"--help" || command == u"-h" || command == u"help")
         return {kExitDone, UsageText(), QString()};
     return UsageError(QStringLiteral("unknown command '%1'").arg(command));

@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 namespace {
@@ -15,7 +15,10 @@ void Write(std::FILE* stream, const QString& text)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Fonts and pictures need a GUI application, but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const labelon::cli::CliResult result = labelon::cli::RunCli(app.arguments().mid(1));
     Write(stdout, result.out);
     Write(stderr, result.err);

@@ -2,6 +2,10 @@
 
 #include "definition/test_files.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace labelon::cli {
 namespace {
 
@@ -16,7 +20,8 @@ CliResult Cli(std::initializer_list<QString> arguments)
 TEST(CheckCommand, JsonHasEveryFieldInOrder)
 {
     const QString file = DataFile("sheet.sjis.txt");
-    const CliResult result = Cli({QStringLiteral("check"), QStringLiteral("--json"), file});
+    const CliResult result = Cli({QStringLiteral("check"), QStringLiteral("--json"),
+        QStringLiteral("--date"), QStringLiteral("2026-12-15"), file});
     const QString blankCaption = QStringLiteral(
         R"({"valid": false, "font_height": 0, "top": 0, "bottom": 0, "left": 0, "right": 0, "caption": ""})");
     QStringList captions {QStringLiteral(
@@ -31,8 +36,20 @@ TEST(CheckCommand, JsonHasEveryFieldInOrder)
                          R"("font_name": "Noto Sans CJK JP"}, )"
                          R"("date": {"valid": true, "font_height": 6, "top": 3, "bottom": 12, )"
                          R"("left": 0, "right": 63, "days_to_add": 0}, "captions": [)")
-        + captions.join(u", ") + QStringLiteral("]}}\n");
-    EXPECT_EQ(result.out, expected);
+        + captions.join(u", ") + QStringLiteral("]}, ");
+    EXPECT_TRUE(result.out.startsWith(expected)) << result.out.toStdString();
+
+    // The layout's widths depend on the installed face; its shape does not.
+    const QJsonObject layout = QJsonDocument::fromJson(result.out.toUtf8()).object()[u"layout"].toObject();
+    EXPECT_EQ(layout[u"date"].toString(), QStringLiteral("26/12/15"));
+    const QJsonArray items = layout[u"items"].toArray();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0][u"text"].toString(), QStringLiteral("26/12/15"));
+    EXPECT_EQ(items[1][u"text"].toString(), QStringLiteral("賞味期限"));
+    EXPECT_EQ(items[1][u"y"].toInt(), 19); // 18 + (8 - 5) / 2
+    EXPECT_EQ(items[1][u"font_height"].toInt(), 5);
+    EXPECT_EQ(items[1][u"x"].toInt(), (63 - items[1][u"width"].toInt()) / 2);
+    EXPECT_GT(items[1][u"width"].toInt(), 10);
     EXPECT_EQ(result.err, QString());
     EXPECT_EQ(result.exitCode, kExitDone);
 }
@@ -46,7 +63,7 @@ TEST(CheckCommand, FailedLoadsExitOneWithTheirMessages)
     EXPECT_TRUE(notThere.out.contains(QStringLiteral(R"("encoding": null, "loaded": false)")));
     EXPECT_TRUE(notThere.out.contains(QStringLiteral(
         R"({"caption": "File Read Error", "text": ")") + missing
-        + QStringLiteral(R"( を開けませんでした", "icon": "error"}], "error": null, "definition": null})")));
+        + QStringLiteral(R"( を開けませんでした", "icon": "error"}], "error": null, "definition": null, "layout": null})")));
     EXPECT_TRUE(notThere.out.contains(QStringLiteral(R"({"caption": "", "text": "ファイル )")));
     EXPECT_TRUE(notThere.err.endsWith(
         QStringLiteral("File Read Error: ") + missing + QStringLiteral(" を開けませんでした\n")));
@@ -68,8 +85,9 @@ TEST(CheckCommand, DecodeErrorIsReportedAsError)
     EXPECT_EQ(result.exitCode, kExitFailed);
     EXPECT_TRUE(result.out.contains(QStringLiteral(
         R"("encoding": "etUTF8", "loaded": false, "messages": [], "error": ")")));
-    EXPECT_TRUE(result.out.endsWith(QStringLiteral(R"(", "definition": null})"
+    EXPECT_TRUE(result.out.endsWith(QStringLiteral(R"(", "definition": null, "layout": null})"
                                                    "\n")));
+    EXPECT_FALSE(QJsonDocument::fromJson(result.out.toUtf8()).isNull());
     EXPECT_TRUE(result.err.startsWith(QStringLiteral("ラベロン: ")));
 }
 

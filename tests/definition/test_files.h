@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "qt_print.h"
+
 namespace labelon::testing {
 
 class TestFiles {

@@ -1,0 +1,180 @@
+#include "app/main_window.h"
+
+#include "app/window_settings.h"
+#include "definition/definition_loader.h"
+#include "options/options_dialog.h"
+#include "render/sheet_preview.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPixmap>
+#include <QScrollArea>
+#include <exception>
+
+namespace labelon {
+namespace {
+
+constexpr QSize kDesignedSize(651, 358);
+constexpr QSize kEmptyPreviewSize(105, 105);
+
+QMessageBox::Icon BoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString DroppedPath(const QUrl& url)
+{
+    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
+
+} // namespace
+
+QString ApplicationCaption()
+{
+    return QStringLiteral("ラベロン");
+}
+
+void ShowMessageBox(QWidget* parent, const Message& message)
+{
+    // A plain message has no caption of its own; it carries the program's.
+    const QString title = message.caption.isEmpty() ? ApplicationCaption() : message.caption;
+    QMessageBox box(BoxIcon(message.icon), title, message.text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+TForm1::TForm1(const QString& settingsPath, QWidget* parent)
+    : QMainWindow(parent)
+    , m_settingsPath(settingsPath)
+    , m_showMessage([this](const Message& message) { ShowMessageBox(this, message); })
+{
+    setWindowTitle(ApplicationCaption());
+    resize(kDesignedSize);
+
+    Image1 = new QLabel;
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->resize(kEmptyPreviewSize);
+    scrollArea = new QScrollArea;
+    scrollArea->setWidget(Image1);
+    scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    setCentralWidget(scrollArea);
+
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setNameFilters(
+        {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("全てのファイル (*)")});
+
+    createMenu();
+    m_dialog = new TDialog1(this);
+    restoreSize();
+    setAcceptDrops(true);
+}
+
+void TForm1::createMenu()
+{
+    mPrint = menuBar()->addAction(QStringLiteral("印刷"), this, &TForm1::mPrintClick);
+    N1 = menuBar()->addAction(QStringLiteral("\u3000"));
+    N1->setEnabled(false);
+    mOpen = menuBar()->addAction(QStringLiteral("開く"), this, &TForm1::mOpenClick);
+    mOption = menuBar()->addAction(QStringLiteral("オプション"), this, &TForm1::mOptionClick);
+}
+
+void TForm1::restoreSize()
+{
+    const SavedWindowSize saved = ReadWindowSize(m_settingsPath);
+    resize(saved.width.value_or(width()), saved.height.value_or(height()));
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A minimised window is stored at its normal size, a maximised one at its full size.
+    const QSize size = isMinimized() ? normalGeometry().size() : this->size();
+    if (!WriteWindowSize(m_settingsPath, size)) {
+        m_showMessage({QStringLiteral("ウィンドウの設定を %1 に保存できませんでした").arg(m_settingsPath),
+            ApplicationCaption(), MessageIcon::Error});
+    }
+    event->accept();
+}
+
+void TForm1::LoadDefinitionFile(const QString& path)
+{
+    const LoadResult result = LoadDefinition(path);
+    for (const Message& message : result.messages)
+        m_showMessage(message);
+    if (!result.loaded)
+        return;
+    m_dialog->ApplyDefinition(*result.definition);
+    DrawPreview(*result.definition);
+    m_currentDefinition = *result.definition;
+}
+
+void TForm1::DrawPreview(const TLabelDefinition& definition)
+{
+    const TDialog1& dialog = *m_dialog;
+    const QImage picture = RenderSheetPreview(definition, dialog.PrintDate(),
+        [&dialog](int column, int row) { return IsLabelSelected(dialog, column, row); });
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    Image1->resize(picture.size());
+}
+
+void TForm1::runReportingErrors(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& error) {
+        m_showMessage({QString::fromUtf8(error.what()), ApplicationCaption(), MessageIcon::Error});
+    }
+}
+
+void TForm1::mPrintClick()
+{
+}
+
+void TForm1::mOpenClick()
+{
+    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+        return;
+    const QString path = OpenDialog1->selectedFiles().first();
+    runReportingErrors([&] { LoadDefinitionFile(path); });
+}
+
+void TForm1::mOptionClick()
+{
+    if (m_dialog->Execute())
+        runReportingErrors([&] { DrawPreview(m_currentDefinition); });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    if (urls.size() != 1)
+        return; // several files at once: nothing to choose between, nothing loaded
+    const QString path = DroppedPath(urls.first());
+    runReportingErrors([&] { LoadDefinitionFile(path); });
+}
+
+} // namespace labelon

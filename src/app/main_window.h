@@ -1,0 +1,78 @@
+// The main window: the sheet preview, the menu commands Print, Open and
+// Options, a definition file dropped from the file manager, and its size
+// remembered between runs.
+#pragma once
+
+#include "definition/label_definition.h"
+#include "definition/message.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QFileDialog;
+class QLabel;
+class QScrollArea;
+
+namespace labelon {
+
+class TDialog1;
+
+// Shows one message to the user; tests put their own in its place.
+using MessageSink = std::function<void(const Message&)>;
+
+// A modal box with the message's caption, icon and one OK button.
+void ShowMessageBox(QWidget* parent, const Message& message);
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // settingsPath: the window settings file, read here and written on close.
+    explicit TForm1(const QString& settingsPath, QWidget* parent = nullptr);
+
+    // Loads a definition file, showing what the load has to say. On success
+    // the options dialog, the preview and the current definition change
+    // together; on failure none of them does. A decoding error is thrown.
+    void LoadDefinitionFile(const QString& path);
+
+    // Redraws the preview from the definition with the dialog's date and selection.
+    void DrawPreview(const TLabelDefinition& definition);
+
+    const TLabelDefinition& CurrentDefinition() const { return m_currentDefinition; }
+    TDialog1* Dialog1() const { return m_dialog; }
+    void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
+
+    // The components, reachable for tests.
+    QScrollArea* scrollArea;
+    QLabel* Image1;
+    QFileDialog* OpenDialog1;
+    QAction* mPrint;
+    QAction* N1;
+    QAction* mOpen;
+    QAction* mOption;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void createMenu();
+    void restoreSize();
+    void mPrintClick();
+    void mOpenClick();
+    void mOptionClick();
+    // Runs a command; an error it raises is shown in a box and the program goes on.
+    void runReportingErrors(const std::function<void()>& command);
+
+    QString m_settingsPath;
+    TDialog1* m_dialog;
+    TLabelDefinition m_currentDefinition;
+    MessageSink m_showMessage;
+};
+
+// The application's caption, also the title of its error boxes.
+QString ApplicationCaption();
+
+} // namespace labelon

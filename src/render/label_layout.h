@@ -1,0 +1,55 @@
+// The texts of one label, measured and placed once per preview or print job,
+// then drawn into every selected label of the sheet.
+#pragma once
+
+#include "definition/label_definition.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QPainter;
+
+namespace labelon {
+
+// Offsets from the label's top-left corner, in the definition's units.
+struct TPlacedText {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int32_t font_height = 0;
+    std::int64_t width = 0; // as measured on the layout's canvas
+    QString text;
+};
+
+inline constexpr int kMaxPlacedTexts = 1 + kCaptionCount;
+
+struct TLabelLayout {
+    TLabelPaper paper;
+    int count = 0;
+    std::array<TPlacedText, kMaxPlacedTexts> items;
+};
+
+// Whether the label in column, row (from 0) is to be printed.
+using LabelSelection = std::function<bool(int column, int row)>;
+
+// Where a text of the given size starts so that it is centred between two
+// box edges given in either order; halving truncates toward zero.
+std::int64_t CentredOffset(std::int32_t edge1, std::int32_t edge2, std::int64_t size);
+
+// "%.2d/%.2d/%.2d" of year, month, day, with 2000 taken off years from 2000 on.
+QString FormatPrintDate(QDate date);
+
+// Measures on the painter's device under its current mapping, in the face the
+// painter's font has; only the font's size is changed. Returns the count.
+int BuildLabelLayout(TLabelLayout& layout, QPainter& painter, const TLabelDefinition& definition,
+    QDate printDate);
+
+// Draws the texts into every selected label that can reach into the area
+// [0, visibleWidth) x [0, visibleHeight) of the canvas; labels wholly outside
+// it are never visited.
+void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSelection& isSelected,
+    std::int64_t visibleWidth, std::int64_t visibleHeight);
+
+} // namespace labelon

@@ -1,0 +1,12 @@
+// main() for tests that need fonts, pictures or widgets: a QApplication on
+// the offscreen platform, then every test.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

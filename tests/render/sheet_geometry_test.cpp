@@ -1,0 +1,92 @@
+#include "render/sheet_geometry.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace labelon {
+namespace {
+
+// Every index, one by one: what VisibleIndices must agree with.
+IndexRange VisibleByWalking(std::int64_t margin, std::int64_t pitch, std::int64_t count,
+    std::int64_t low, std::int64_t high, std::int64_t extent)
+{
+    IndexRange range {0, 0};
+    if (extent <= 0 || low >= high)
+        return range; // an empty area, or nothing drawn: nothing shows
+    bool found = false;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::int64_t start = margin + i * pitch;
+        if (start + high > 0 && start + low < extent) {
+            if (!found)
+                range.begin = i;
+            found = true;
+            range.end = i + 1;
+        }
+    }
+    return found ? range : IndexRange {0, 0};
+}
+
+TEST(VisibleIndices, AgreesWithWalkingEveryLabel)
+{
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> small(-40, 40);
+    std::uniform_int_distribution<int> count(0, 30);
+    for (int round = 0; round < 20000; ++round) {
+        const std::int64_t margin = small(random), pitch = small(random) / 4, n = count(random);
+        std::int64_t low = small(random) / 2, high = small(random) / 2;
+        if (low > high)
+            std::swap(low, high);
+        const std::int64_t extent = small(random) + 20;
+        const IndexRange expected = VisibleByWalking(margin, pitch, n, low, high, extent);
+        const IndexRange actual = VisibleIndices(margin, pitch, n, low, high, extent);
+        SCOPED_TRACE(testing::Message() << "margin " << margin << " pitch " << pitch << " count "
+                                        << n << " reach [" << low << ", " << high << ") extent "
+                                        << extent);
+        if (pitch == 0 && !expected.empty()) {
+            // Labels in one place are drawn at most nine times.
+            EXPECT_EQ(actual.begin, 0);
+            EXPECT_EQ(actual.end, std::min<std::int64_t>(n, 9));
+            continue;
+        }
+        EXPECT_EQ(actual.empty(), expected.empty());
+        if (!expected.empty()) {
+            EXPECT_EQ(actual.begin, expected.begin);
+            EXPECT_EQ(actual.end, expected.end);
+        }
+    }
+}
+
+TEST(VisibleIndices, LargestSheetsGiveOnlyTheLabelsOnThePaper)
+{
+    // 2147483647 labels 1 unit apart on a paper 100 units wide: 100 of them show.
+    const IndexRange range = VisibleIndices(0, 1, INT32_MAX, 0, 1, 100);
+    EXPECT_EQ(range.begin, 0);
+    EXPECT_EQ(range.end, 100);
+    // The largest pitches and margins do not overflow.
+    const IndexRange far = VisibleIndices(INT32_MIN, 2 * std::int64_t {INT32_MAX}, INT32_MAX, 0,
+        INT32_MAX, 100);
+    EXPECT_EQ(far.begin, 1);
+    EXPECT_EQ(far.end, 1);
+}
+
+TEST(LabelOriginAt, UsesSixtyFourBitsAndTheWorkedExample)
+{
+    TLabelPaper paper;
+    paper.left_margin = 7;
+    paper.top_margin = 13;
+    paper.label_width = 63;
+    paper.label_height = 33;
+    paper.column_margin = 3;
+    const LabelOrigin origin = LabelOriginAt(paper, 2, 1);
+    EXPECT_EQ(origin.x, 139);
+    EXPECT_EQ(origin.y, 46);
+
+    paper.left_margin = INT32_MAX;
+    paper.label_width = INT32_MAX;
+    paper.column_margin = INT32_MAX;
+    EXPECT_EQ(LabelOriginAt(paper, INT32_MAX, 0).x,
+        std::int64_t {INT32_MAX} + std::int64_t {INT32_MAX} * (2 * std::int64_t {INT32_MAX}));
+}
+
+} // namespace
+} // namespace labelon
