@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace labelon {
 namespace {
@@ -24,13 +25,21 @@ std::optional<int> ReadDimension(const QSettings& settings, const QString& key)
     return *value;
 }
 
+// Asking for permission is not enough (root is always allowed, and some file
+// systems refuse anyway): try to create a file.
+bool CanCreateFilesIn(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".labelon-XXXXXX")));
+    return probe.open();
+}
+
 } // namespace
 
 QString WindowSettingsPath(const QString& programPath)
 {
     const QFileInfo program(programPath);
     const QString fileName = program.completeBaseName() + QStringLiteral(".ini");
-    if (QFileInfo(program.absolutePath()).isWritable())
+    if (CanCreateFilesIn(program.absolutePath()))
         return program.absoluteDir().filePath(fileName);
     const QString configFolder
         = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

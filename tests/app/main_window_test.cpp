@@ -1,0 +1,217 @@
+#include "app/main_window.h"
+
+#include "definition/test_files.h"
+#include "options/options_dialog.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+
+namespace labelon {
+namespace {
+
+using testing::TestFiles;
+
+const QString kSheet = QStringLiteral("[LabelPaper]\nfont_name = Noto Sans CJK JP\n"
+                                      "width = 100\nheight = 60\ntop_margin = 5\nleft_margin = 5\n"
+                                      "label_width = 40\nlabel_height = 20\ncolumns = 2\nrows = 2\n"
+                                      "column_margin = 10\nrow_margin = 5\n"
+                                      "[Date]\nfont_height = 6\ntop = 2\nbottom = 10\nleft = 0\n"
+                                      "right = 40\ndays_to_add = 3\n"
+                                      "[LabelString0]\ncaption = 賞味期限\nfont_height = 5\n"
+                                      "top = 11\nbottom = 18\nleft = 0\nright = 40\n");
+
+// A window whose message boxes land in a list instead of on the screen.
+struct Window {
+    TestFiles files;
+    TForm1 form {files.path(QStringLiteral("labelon.ini"))};
+    std::vector<Message> shown;
+
+    Window()
+    {
+        form.setMessageSink([this](const Message& message) { shown.push_back(message); });
+    }
+};
+
+// Everything a load may change, to see that a failed one changes none of it.
+struct Snapshot {
+    TLabelDefinition definition;
+    QDate date;
+    std::vector<bool> ticked;
+    QImage picture;
+
+    explicit Snapshot(const TForm1& form)
+        : definition(form.CurrentDefinition())
+        , date(form.Dialog1()->PrintDate())
+        , picture(form.Image1->pixmap().toImage())
+    {
+        for (const auto& row : form.Dialog1()->CheckGrid)
+            for (const QCheckBox* box : row)
+                ticked.push_back(box->isChecked());
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+TEST(MainWindow, MenuHasFourItemsWithTheGapDisabled)
+{
+    Window window;
+    const QList<QAction*> actions = window.form.menuBar()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    const QStringList captions {QStringLiteral("印刷"), QStringLiteral("\u3000"),
+        QStringLiteral("開く"), QStringLiteral("オプション")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(actions[i]->text(), captions[i]);
+        EXPECT_EQ(actions[i]->isEnabled(), i != 1);
+        EXPECT_TRUE(actions[i]->menu() == nullptr);
+    }
+    EXPECT_EQ(window.form.windowTitle(), QStringLiteral("ラベロン"));
+    EXPECT_EQ(window.form.size(), QSize(651, 358));
+}
+
+TEST(MainWindow, SuccessfulLoadSetsDialogPreviewAndDefinitionTogether)
+{
+    Window window;
+    window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("a.txt"), kSheet));
+    EXPECT_TRUE(window.shown.empty());
+    EXPECT_TRUE(window.form.CurrentDefinition().paper.valid);
+    EXPECT_EQ(window.form.Dialog1()->PrintDate(), QDate::currentDate().addDays(3));
+    EXPECT_EQ(window.form.Image1->pixmap().size(), QSize(200, 120));
+    EXPECT_EQ(window.form.Image1->size(), QSize(200, 120));
+
+    // The user's choices are discarded by the next load.
+    window.form.Dialog1()->CheckGrid[0][1]->setChecked(false);
+    window.form.Dialog1()->DateTimePicker1->setDate(QDate(2030, 1, 1));
+    window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("b.txt"), kSheet));
+    EXPECT_TRUE(window.form.Dialog1()->CheckGrid[0][1]->isChecked());
+    EXPECT_EQ(window.form.Dialog1()->PrintDate(), QDate::currentDate().addDays(3));
+}
+
+TEST(MainWindow, FailedLoadsChangeNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<QString(TestFiles&)> file;
+        QString firstCaption;
+    };
+    const Case cases[] = {
+        {"missing file", [](TestFiles& f) { return f.path(QStringLiteral("missing.txt")); }, QString()},
+        {"plain ASCII", [](TestFiles& f) { return f.write(QStringLiteral("a.txt"), "[LabelPaper]\n"); },
+            QStringLiteral("File Read Error")},
+        {"no paper section",
+            [](TestFiles& f) {
+                return f.writeDefinition(QStringLiteral("n.txt"), QStringLiteral("[Date]\n"));
+            },
+            QStringLiteral("Section Read Error")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window;
+        window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("good.txt"), kSheet));
+        window.form.Dialog1()->CheckGrid[1][1]->setChecked(false);
+        const Snapshot before(window.form);
+
+        window.form.LoadDefinitionFile(c.file(window.files));
+        ASSERT_FALSE(window.shown.empty());
+        EXPECT_EQ(window.shown.front().caption, c.firstCaption);
+        EXPECT_EQ(window.shown.back().caption, window.shown.size() > 1
+                ? QStringLiteral("File Read Error") : c.firstCaption);
+        EXPECT_TRUE(Snapshot(window.form) == before);
+    }
+}
+
+// As a file manager drops: the drag enters the window, then lets go.
+void Drop(TForm1& form, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+}
+
+TEST(MainWindow, OneDroppedFileLoadsAndTwoLoadNothing)
+{
+    Window window;
+    const QString a = window.files.writeDefinition(QStringLiteral("a.txt"), kSheet);
+    const QString b = window.files.writeDefinition(QStringLiteral("b.txt"),
+        QString(kSheet).replace(QStringLiteral("columns = 2"), QStringLiteral("columns = 3")));
+
+    Drop(window.form, {QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    EXPECT_FALSE(window.form.CurrentDefinition().paper.valid);
+    EXPECT_TRUE(window.shown.empty());
+
+    Drop(window.form, {QUrl::fromLocalFile(b)});
+    EXPECT_EQ(window.form.CurrentDefinition().paper.columns, 3);
+}
+
+TEST(MainWindow, DecodingErrorInADropIsShownAndTheWindowGoesOn)
+{
+    Window window;
+    Drop(window.form, {QUrl::fromLocalFile(window.files.write(QStringLiteral("bad.txt"), "\xE6\x97\xA5\xE3"))});
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].caption, QStringLiteral("ラベロン"));
+    EXPECT_EQ(window.shown[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(window.form.CurrentDefinition().paper.valid);
+}
+
+TEST(WindowSettings, ReadsOnlyPositiveIntegersAndWritesOnClose)
+{
+    struct Case {
+        const char* name;
+        QByteArray ini;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"no file", QByteArray(), QSize(651, 358)},
+        {"width only", "[MainForm]\nWidth=800\n", QSize(800, 358)},
+        {"both", "[MainForm]\nWidth=700\nHeight=500\n", QSize(700, 500)},
+        {"zero", "[MainForm]\nWidth=0\nHeight=400\n", QSize(651, 400)},
+        {"negative", "[MainForm]\nWidth=-1\nHeight=-5\n", QSize(651, 358)},
+        {"not a number", "[MainForm]\nWidth=abc\nHeight=12px\n", QSize(651, 358)},
+        {"other section", "[Other]\nWidth=900\n", QSize(651, 358)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFiles files;
+        const QString ini = files.path(QStringLiteral("labelon.ini"));
+        if (!c.ini.isEmpty())
+            files.write(QStringLiteral("labelon.ini"), c.ini + "[Keep]\nName=kept\n");
+        {
+            TForm1 form(ini);
+            EXPECT_EQ(form.size(), c.size);
+            form.resize(640, 480);
+            form.close();
+        }
+        const QSettings written(ini, QSettings::IniFormat);
+        EXPECT_EQ(written.value(QStringLiteral("MainForm/Width")).toInt(), 640);
+        EXPECT_EQ(written.value(QStringLiteral("MainForm/Height")).toInt(), 480);
+        if (!c.ini.isEmpty()) {
+            EXPECT_EQ(written.value(QStringLiteral("Keep/Name")).toString(), QStringLiteral("kept"));
+        }
+    }
+}
+
+TEST(WindowSettings, FailedWriteIsShownAndTheWindowStillCloses)
+{
+    TestFiles files;
+    const QString blocked = files.write(QStringLiteral("file"), "x") + QStringLiteral("/labelon.ini");
+    TForm1 form(blocked);
+    std::vector<Message> shown;
+    form.setMessageSink([&](const Message& message) { shown.push_back(message); });
+    form.show();
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.contains(blocked));
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
+} // namespace labelon

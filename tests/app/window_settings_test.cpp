@@ -1,0 +1,26 @@
+#include "app/window_settings.h"
+
+#include "definition/test_files.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace labelon {
+namespace {
+
+TEST(WindowSettingsPath, BesideTheProgramOrInTheUsersConfigFolder)
+{
+    testing::TestFiles files;
+    EXPECT_EQ(WindowSettingsPath(files.path(QStringLiteral("labelon"))),
+        files.path(QStringLiteral("labelon.ini")));
+    EXPECT_EQ(WindowSettingsPath(files.path(QStringLiteral("P.exe"))), files.path(QStringLiteral("P.ini")));
+
+    // A folder that cannot be written, as for an installed program.
+    const QString installed = QStringLiteral("/proc/labelon");
+    EXPECT_EQ(WindowSettingsPath(installed),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .filePath(QStringLiteral("labelon.ini")));
+}
+
+} // namespace
+} // namespace labelon
