@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("labelon"));
     QApplication::setApplicationDisplayName(labelon::ApplicationCaption());
     QApplication::setDesktopFileName(QStringLiteral("labelon"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("labelon")));
     QTranslator translator;
     InstallQtTranslation(app, translator);
 

@@ -4,6 +4,7 @@
 #include "definition/definition_loader.h"
 #include "options/options_dialog.h"
 #include "render/sheet_preview.h"
+#include "render/sheet_printer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,6 +16,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <exception>
 
@@ -59,10 +62,19 @@ void ShowMessageBox(QWidget* parent, const Message& message)
     box.exec();
 }
 
+bool AskOkCancel(QWidget* parent, const Message& question)
+{
+    QMessageBox box(BoxIcon(question.icon), question.caption, question.text,
+        QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
 TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     : QMainWindow(parent)
     , m_settingsPath(settingsPath)
     , m_showMessage([this](const Message& message) { ShowMessageBox(this, message); })
+    , m_askQuestion([this](const Message& question) { return AskOkCancel(this, question); })
 {
     setWindowTitle(ApplicationCaption());
     resize(kDesignedSize);
@@ -143,8 +155,42 @@ void TForm1::runReportingErrors(const std::function<void()>& command)
     }
 }
 
+TForm1::~TForm1() = default;
+
+QPrinter& TForm1::Printer()
+{
+    // Made on first use: asking the system for its printers takes time that start-up need not spend.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
+{
+    const TDialog1& dialog = *m_dialog;
+    const LabelSelection isSelected
+        = [&dialog](int column, int row) { return IsLabelSelected(dialog, column, row); };
+    if (NeedsCopiesConfirmation(definition.paper, copies, isSelected)
+        && !m_askQuestion({QStringLiteral("ラベルの個別印刷が指定されてます\n"
+                                          "複数枚印刷されますがよろしいですか？"),
+            QStringLiteral("印刷確認"), MessageIcon::Question})) {
+        return;
+    }
+    QPrinter& printer = Printer();
+    const QString problem = PrintOnPrinter(printer, definition, copies, dialog.PrintDate(), isSelected);
+    printer.setCopyCount(copies); // the dialog offers the same count next time
+    if (!problem.isEmpty())
+        m_showMessage({problem, ApplicationCaption(), MessageIcon::Error});
+}
+
 void TForm1::mPrintClick()
 {
+    if (!m_printDialog)
+        m_printDialog = new QPrintDialog(&Printer(), this);
+    if (m_printDialog->exec() != QDialog::Accepted)
+        return;
+    const int copies = Printer().copyCount();
+    runReportingErrors([&] { PrintLabels(m_currentDefinition, copies); });
 }
 
 void TForm1::mOpenClick()

@@ -8,10 +8,13 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFileDialog;
 class QLabel;
+class QPrintDialog;
+class QPrinter;
 class QScrollArea;
 
 namespace labelon {
@@ -20,9 +23,13 @@ class TDialog1;
 
 // Shows one message to the user; tests put their own in its place.
 using MessageSink = std::function<void(const Message&)>;
+// Asks an OK / Cancel question; true for OK.
+using QuestionSink = std::function<bool(const Message&)>;
 
 // A modal box with the message's caption, icon and one OK button.
 void ShowMessageBox(QWidget* parent, const Message& message);
+// A modal box with OK (the default) and Cancel.
+bool AskOkCancel(QWidget* parent, const Message& question);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -30,6 +37,7 @@ class TForm1 : public QMainWindow {
 public:
     // settingsPath: the window settings file, read here and written on close.
     explicit TForm1(const QString& settingsPath, QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Loads a definition file, showing what the load has to say. On success
     // the options dialog, the preview and the current definition change
@@ -39,9 +47,16 @@ public:
     // Redraws the preview from the definition with the dialog's date and selection.
     void DrawPreview(const TLabelDefinition& definition);
 
+    // Prints on the printer chosen last in the print dialog, asking first
+    // when several copies would leave labels out.
+    void PrintLabels(const TLabelDefinition& definition, int copies);
+    // The printer of the print dialog, made on first use and kept.
+    QPrinter& Printer();
+
     const TLabelDefinition& CurrentDefinition() const { return m_currentDefinition; }
     TDialog1* Dialog1() const { return m_dialog; }
     void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
+    void setQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
 
     // The components, reachable for tests.
     QScrollArea* scrollArea;
@@ -70,6 +85,9 @@ private:
     TDialog1* m_dialog;
     TLabelDefinition m_currentDefinition;
     MessageSink m_showMessage;
+    QuestionSink m_askQuestion;
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintDialog* m_printDialog = nullptr;
 };
 
 // The application's caption, also the title of its error boxes.

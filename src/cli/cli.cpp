@@ -2,6 +2,7 @@
 
 #include "cli/check_command.h"
 #include "cli/detect_command.h"
+#include "cli/output_commands.h"
 #include "cli/png_command.h"
 
 namespace labelon::cli {
@@ -10,7 +11,11 @@ QString UsageText()
 {
     return QStringLiteral("usage: labelon-cli check [--json] [--date YYYY-MM-DD] FILE\n"
                           "       labelon-cli detect FILE...\n"
-                          "       labelon-cli png [--date YYYY-MM-DD] [--skip ROW,COLUMN]... -o OUT.png FILE\n");
+                          "       labelon-cli png [--date YYYY-MM-DD] [--skip ROW,COLUMN]... -o OUT.png FILE\n"
+                          "       labelon-cli pdf [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--copies N]\n"
+                          "                       [--paper A4|Letter|WxHmm] -o OUT.pdf FILE\n"
+                          "       labelon-cli print [--printer NAME] [--date YYYY-MM-DD] [--skip ROW,COLUMN]...\n"
+                          "                         [--copies N] FILE\n");
 }
 
 CliResult UsageError(const QString& problem)
@@ -30,6 +35,10 @@ CliResult RunCli(const QStringList& arguments)
         return RunDetect(rest);
     if (command == u"png")
         return RunPng(rest);
+    if (command == u"pdf")
+        return RunPdf(rest);
+    if (command == u"print")
+        return RunPrint(rest);
     if (command == u"--help" || command == u"-h" || command == u"help")
         return {kExitDone, UsageText(), QString()};
     return UsageError(QStringLiteral("unknown command '%1'").arg(command));

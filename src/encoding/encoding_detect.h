@@ -52,7 +52,8 @@ int CheckEncoding(const std::uint8_t* bytes, int lastIndex, TIgnoreEncodes ignor
 
 // Examines the first maxBytes bytes of the stream (the whole stream, at most
 // 2147483647 bytes, when maxBytes is 0 or less or larger than the stream).
-// A short read throws std::ios_base::failure.
+// A short read throws std::ios_base::failure; a stream that cannot seek
+// counts as empty.
 int CheckEncoding(std::istream& stream, int maxBytes, TIgnoreEncodes ignore = {});
 
 // "etSJIS", "etUTF8BOM", ...; "etUndecided" for codes outside the table.

@@ -1,0 +1,196 @@
+#include "cli/output_commands.h"
+
+#include "cli/arguments.h"
+#include "cli/loading.h"
+#include "cli/print_choice.h"
+#include "definition/integer_value.h"
+#include "render/sheet_printer.h"
+
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace labelon::cli {
+namespace {
+
+const QString kDate = QStringLiteral("--date");
+const QString kSkip = QStringLiteral("--skip");
+const QString kCopies = QStringLiteral("--copies");
+const QString kPaper = QStringLiteral("--paper");
+const QString kOutput = QStringLiteral("-o");
+const QString kPrinter = QStringLiteral("--printer");
+
+constexpr int kPdfResolution = 1200;
+
+// Everything a sheet on paper needs from the command line.
+struct SheetRequest {
+    QString file;
+    PrintChoice choice;
+    int copies = 1;
+    QString problem;
+};
+
+std::optional<int> ParseCopies(const Arguments& parsed)
+{
+    const QStringList given = parsed.values.value(kCopies);
+    if (given.isEmpty())
+        return 1;
+    const auto copies = ParseIntegerValue(given.last());
+    if (!copies || *copies < 1)
+        return std::nullopt;
+    return *copies;
+}
+
+SheetRequest ParseSheetRequest(const Arguments& parsed)
+{
+    SheetRequest request;
+    if (!parsed.problem.isEmpty()) {
+        request.problem = parsed.problem;
+        return request;
+    }
+    if (parsed.files.size() != 1) {
+        request.problem = QStringLiteral("exactly one definition file is needed");
+        return request;
+    }
+    request.file = parsed.files.first();
+    request.choice = ParsePrintChoice(parsed);
+    request.problem = request.choice.problem;
+    const auto copies = ParseCopies(parsed);
+    if (!copies)
+        request.problem = QStringLiteral("--copies takes a whole number of 1 or more");
+    else
+        request.copies = *copies;
+    return request;
+}
+
+std::optional<QPageSize> ParsePaper(const QString& text)
+{
+    if (text.compare(u"A4", Qt::CaseInsensitive) == 0)
+        return QPageSize(QPageSize::A4);
+    if (text.compare(u"Letter", Qt::CaseInsensitive) == 0)
+        return QPageSize(QPageSize::Letter);
+    static const QRegularExpression custom(
+        QStringLiteral("^(\\d+(?:\\.\\d+)?)x(\\d+(?:\\.\\d+)?)mm$"));
+    const QRegularExpressionMatch match = custom.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QSizeF millimetres(match.captured(1).toDouble(), match.captured(2).toDouble());
+    if (millimetres.width() <= 0 || millimetres.height() <= 0 || millimetres.width() > 10000
+        || millimetres.height() > 10000)
+        return std::nullopt;
+    return QPageSize(millimetres, QPageSize::Millimeter);
+}
+
+// Loads the file; on failure the result already says why.
+std::optional<TLabelDefinition> LoadSheet(const SheetRequest& request, CliResult& result)
+{
+    const LoadOutcome outcome = LoadForCommand(request.file);
+    result.err += MessagesForStderr(outcome);
+    if (!outcome.load.loaded) {
+        result.exitCode = kExitFailed;
+        return std::nullopt;
+    }
+    return *outcome.load.definition;
+}
+
+CliResult Failed(CliResult result, const QString& problem)
+{
+    result.exitCode = kExitFailed;
+    result.err += QStringLiteral("labelon-cli: %1\n").arg(problem);
+    return result;
+}
+
+// The whole file or none: a failure leaves nothing that looks like a finished PDF.
+QString WritePdf(const QString& path, const QPageSize& paper, const TLabelDefinition& definition,
+    const SheetRequest& request)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    QString problem;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kPdfResolution);
+        writer.setCreator(QStringLiteral("labelon"));
+        writer.setTitle(QFileInfo(request.file).fileName());
+        writer.setPageSize(paper);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        problem = PrintSheet(writer, definition, request.copies, PrintDateFor(request.choice, definition),
+            SelectionFor(request.choice, definition.paper));
+    }
+    if (!problem.isEmpty()) {
+        file.cancelWriting();
+        return problem;
+    }
+    if (!file.commit())
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return {};
+}
+
+std::optional<QPrinterInfo> ChoosePrinter(const Arguments& parsed, QString& problem)
+{
+    const QStringList names = parsed.values.value(kPrinter);
+    const QPrinterInfo printer = names.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                 : QPrinterInfo::printerInfo(names.last());
+    if (!printer.isNull())
+        return printer;
+    problem = names.isEmpty() ? QStringLiteral("there is no default printer; name one with --printer")
+                              : QStringLiteral("there is no printer named '%1'").arg(names.last());
+    return std::nullopt;
+}
+
+} // namespace
+
+CliResult RunPdf(const QStringList& arguments)
+{
+    const Arguments parsed = ParseArguments(arguments, {}, {kDate, kSkip, kCopies, kPaper, kOutput});
+    const SheetRequest request = ParseSheetRequest(parsed);
+    if (!request.problem.isEmpty())
+        return UsageError(request.problem);
+    const QStringList outputs = parsed.values.value(kOutput);
+    if (outputs.size() != 1)
+        return UsageError(QStringLiteral("pdf needs one -o OUT.pdf"));
+    const QStringList papers = parsed.values.value(kPaper);
+    const auto paper = ParsePaper(papers.isEmpty() ? QStringLiteral("A4") : papers.last());
+    if (!paper)
+        return UsageError(QStringLiteral("--paper takes A4, Letter or WIDTHxHEIGHTmm"));
+
+    CliResult result;
+    const auto definition = LoadSheet(request, result);
+    if (!definition)
+        return result;
+    if (const QString problem = WritePdf(outputs.first(), *paper, *definition, request);
+        !problem.isEmpty())
+        return Failed(result, problem);
+    return result;
+}
+
+CliResult RunPrint(const QStringList& arguments)
+{
+    const Arguments parsed = ParseArguments(arguments, {}, {kDate, kSkip, kCopies, kPrinter});
+    const SheetRequest request = ParseSheetRequest(parsed);
+    if (!request.problem.isEmpty())
+        return UsageError(request.problem);
+
+    CliResult result;
+    const auto definition = LoadSheet(request, result);
+    if (!definition)
+        return result;
+    QString problem;
+    const auto printerInfo = ChoosePrinter(parsed, problem);
+    if (!printerInfo)
+        return Failed(result, problem);
+    QPrinter printer(*printerInfo, QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(request.file).fileName());
+    problem = PrintOnPrinter(printer, *definition, request.copies,
+        PrintDateFor(request.choice, *definition), SelectionFor(request.choice, definition->paper));
+    if (!problem.isEmpty())
+        return Failed(result, problem);
+    return result;
+}
+
+} // namespace labelon::cli

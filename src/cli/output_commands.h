@@ -1,0 +1,13 @@
+#pragma once
+
+#include "cli/cli.h"
+
+namespace labelon::cli {
+
+// pdf [--date D] [--skip R,C]... [--copies N] [--paper A4|Letter|WxHmm] -o OUT.pdf FILE
+CliResult RunPdf(const QStringList& arguments);
+
+// print [--printer NAME] [--date D] [--skip R,C]... [--copies N] FILE
+CliResult RunPrint(const QStringList& arguments);
+
+} // namespace labelon::cli
