@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev libuchardet-dev
     fonts-noto-cjk
+    cups cups-client printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

@@ -11,4 +11,6 @@ for kind in release sanitize; do
     scripts/build.sh "$kind"
     echo "== $kind tests"
     ctest --test-dir "build/$kind" --output-on-failure -j "$(nproc)"
+    # A skipped test says why; make that visible rather than a bare "Skipped".
+    grep -h "^SKIPPED:" "build/$kind/Testing/Temporary/LastTest.log" | sort -u || true
 done

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QUrl>
 
@@ -160,6 +162,64 @@ TEST(MainWindow, DecodingErrorInADropIsShownAndTheWindowGoesOn)
     EXPECT_EQ(window.shown[0].caption, QStringLiteral("ラベロン"));
     EXPECT_EQ(window.shown[0].icon, MessageIcon::Error);
     EXPECT_FALSE(window.form.CurrentDefinition().paper.valid);
+}
+
+int PdfPagesIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return static_cast<int>(QString::fromLatin1(file.readAll()).count(page));
+}
+
+TEST(MainWindow, PrintAsksBeforeCopiesWithLabelsLeftOut)
+{
+    Window window;
+    window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("a.txt"), kSheet));
+    window.form.Dialog1()->CheckGrid[1][0]->setChecked(false);
+    QPrinter& printer = window.form.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    std::vector<Message> asked;
+    bool answer = false;
+    window.form.setQuestionSink([&](const Message& question) {
+        asked.push_back(question);
+        return answer;
+    });
+
+    const QString cancelled = window.files.path(QStringLiteral("cancelled.pdf"));
+    printer.setOutputFileName(cancelled);
+    window.form.PrintLabels(window.form.CurrentDefinition(), 3);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (Message {QStringLiteral("ラベルの個別印刷が指定されてます\n複数枚印刷されますがよろしいですか？"),
+                            QStringLiteral("印刷確認"), MessageIcon::Question}));
+    EXPECT_FALSE(QFile::exists(cancelled));
+
+    answer = true;
+    const QString printed = window.files.path(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(printed);
+    window.form.PrintLabels(window.form.CurrentDefinition(), 3);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(PdfPagesIn(printed), 3);
+    EXPECT_EQ(printer.copyCount(), 3); // offered again next time
+
+    const QString single = window.files.path(QStringLiteral("single.pdf"));
+    printer.setOutputFileName(single);
+    window.form.PrintLabels(window.form.CurrentDefinition(), 1);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(PdfPagesIn(single), 1);
+    EXPECT_TRUE(window.shown.empty());
+}
+
+TEST(MainWindow, PrintingWithoutPaperSaysWhyInABox)
+{
+    Window window;
+    window.form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    window.form.Printer().setOutputFileName(window.files.path(QStringLiteral("none.pdf")));
+    window.form.PrintLabels(window.form.CurrentDefinition(), 1); // nothing loaded yet
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(QFile::exists(window.files.path(QStringLiteral("none.pdf"))));
 }
 
 TEST(WindowSettings, ReadsOnlyPositiveIntegersAndWritesOnClose)

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Checks the PDF that labelon-cli writes with poppler's tools: one page per
+# copy, the date once in every selected label, the definition's font embedded.
+#   pdf_output_test.sh LABELON_CLI SHEET
+set -euo pipefail
+
+cli=$1
+sheet=$2
+for tool in pdfinfo pdftotext pdffonts; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed (poppler-utils)"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+checks=0
+check() { # description, actual, expected
+    checks=$((checks + 1))
+    if [ "$2" = "$3" ]; then
+        echo "ok: $1"
+    else
+        echo "FAIL: $1: got '$2', expected '$3'"
+        failures=$((failures + 1))
+    fi
+}
+
+# The sheet has 3 x 8 labels; leaving out one gives 23 dates a page.
+"$cli" pdf --copies 3 --skip 0,1 --date 2026-12-15 -o "$work/sheet.pdf" "$sheet"
+check "one page per copy" "$(pdfinfo "$work/sheet.pdf" | awk '/^Pages:/ { print $2 }')" 3
+check "A4 by default" "$(pdfinfo "$work/sheet.pdf" | awk '/^Page size:/ { print $NF }')" "(A4)"
+check "the date in every selected label" "$(pdftotext "$work/sheet.pdf" - | grep -o '26/12/15' | wc -l)" 69
+check "the caption in every selected label" "$(pdftotext "$work/sheet.pdf" - | grep -o '賞味期限' | wc -l)" 69
+check "the definition's font embedded" \
+    "$(pdffonts "$work/sheet.pdf" | awk 'NR > 2 && /NotoSansCJK/ && $(NF-4) == "yes" { n++ } END { print n + 0 }')" 1
+
+"$cli" pdf --paper 100x50mm -o "$work/small.pdf" "$sheet"
+check "a paper of its own size" "$(pdfinfo "$work/small.pdf" | awk '/^Page size:/ { printf "%.0fx%.0f", $3, $5 }')" 283x142
+
+# A square definition on A4 stretches separately across and down: a caption
+# centred on x = 10 of 100 units and starting at y = 50 of 100 lands at
+# 59.5 pt across (595.3 / 10) and 421 pt down (841.9 / 2).
+printf '\xef\xbb\xbf[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 100\nheight = 100\n%s\n' \
+    'top_margin = 0
+left_margin = 0
+label_width = 100
+label_height = 100
+columns = 1
+rows = 1
+column_margin = 0
+row_margin = 0
+[LabelString0]
+caption = 位置
+font_height = 4
+top = 50
+bottom = 54
+left = 0
+right = 20' >"$work/square.txt"
+"$cli" pdf -o "$work/square.pdf" "$work/square.txt"
+word=$(pdftotext -bbox "$work/square.pdf" - | grep -m1 '位置')
+centre=$(echo "$word" | sed -E 's/.*xMin="([0-9.]+)".*xMax="([0-9.]+)".*/\1 \2/' | awk '{ printf "%.0f", ($1 + $2) / 2 }')
+top=$(echo "$word" | sed -E 's/.*yMin="([0-9.]+)".*/\1/' | awk '{ printf "%.0f", $1 / 5 }')
+check "stretched across: centred at 59.5 pt" "$centre" 60
+check "stretched down: starting near 421 pt" "$top" 84
+
+if "$cli" pdf -o "$work/missing-folder/out.pdf" "$sheet" 2>/dev/null; then status=0; else status=$?; fi
+check "an unwritable output fails" "$status" 1
+check "and leaves nothing behind" "$(ls "$work" | grep -c missing-folder || true)" 0
+
+passed=$((checks - failures))
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ]

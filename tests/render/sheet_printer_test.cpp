@@ -1,0 +1,88 @@
+#include "render/sheet_printer.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace labelon {
+namespace {
+
+TLabelPaper Paper(std::int32_t columns, std::int32_t rows)
+{
+    return {true, 210, 297, 0, 0, 70, 37, columns, rows, 0, 0, QStringLiteral("Noto Sans CJK JP")};
+}
+
+TEST(NeedsCopiesConfirmation, OnlyForSeveralCopiesWithLabelsLeftOut)
+{
+    const LabelSelection all = [](int, int) { return true; };
+    const LabelSelection oneLeftOut = [](int column, int row) { return !(column == 2 && row == 7); };
+    const LabelSelection beyondGridLeftOut = [](int column, int) { return column < 8; };
+    struct Case {
+        const char* name;
+        TLabelPaper paper;
+        int copies;
+        const LabelSelection& selection;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"one copy with a label left out", Paper(3, 8), 1, oneLeftOut, false},
+        {"three copies of every label", Paper(3, 8), 3, all, false},
+        {"three copies with a label left out", Paper(3, 8), 3, oneLeftOut, true},
+        {"left-out label not on the sheet", Paper(2, 8), 3, oneLeftOut, false},
+        {"labels beyond the grid are never looked at", Paper(INT32_MAX, INT32_MAX), 3,
+            beyondGridLeftOut, false},
+        {"nothing loaded", TLabelPaper {}, 3, oneLeftOut, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NeedsCopiesConfirmation(c.paper, c.copies, c.selection), c.asks);
+    }
+}
+
+// Qt's PDF writer gives every page an object of type /Page.
+int PdfPages(const QByteArray& pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return static_cast<int>(QString::fromLatin1(pdf).count(page));
+}
+
+QByteArray PrintToPdf(const TLabelDefinition& definition, int copies, QString& problem)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        problem = PrintSheet(writer, definition, copies, QDate(2026, 12, 15), [](int, int) { return true; });
+    }
+    return buffer.data();
+}
+
+TEST(PrintSheet, OnePagePerCopyAndAtLeastOne)
+{
+    TLabelDefinition definition;
+    definition.paper = Paper(3, 8);
+    definition.captions[0] = {true, 5, 0, 10, 0, 70, QStringLiteral("賞味期限")};
+    for (auto [copies, pages] : {std::pair {3, 3}, std::pair {1, 1}, std::pair {0, 1}, std::pair {-4, 1}}) {
+        QString problem;
+        EXPECT_EQ(PdfPages(PrintToPdf(definition, copies, problem)), pages) << copies;
+        EXPECT_TRUE(problem.isEmpty());
+    }
+}
+
+TEST(PrintSheet, PaperWithoutSizePrintsNothingAndSaysWhy)
+{
+    for (auto [width, height] : {std::pair {0, 297}, std::pair {210, -1}}) {
+        TLabelDefinition definition;
+        definition.paper = Paper(3, 8);
+        definition.paper.width = width;
+        definition.paper.height = height;
+        QString problem;
+        const QByteArray pdf = PrintToPdf(definition, 2, problem);
+        EXPECT_TRUE(pdf.isEmpty());
+        EXPECT_TRUE(problem.contains(QStringLiteral("width = %1").arg(width)));
+    }
+}
+
+} // namespace
+} // namespace labelon
