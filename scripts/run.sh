@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs labelon on a definition file (the shipped example by default).
+# Sets up, builds and starts labelon. Without a file it opens default.txt
+# beside the program, which is examples/default.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 scripts/build.sh release
-exec build/release/bin/labelon-cli check "${1:-examples/default.txt}"
+exec build/release/bin/labelon "$@"

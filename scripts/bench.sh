@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds optimised and runs every benchmark; prints the figures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+if ! command -v hyperfine >/dev/null; then
+    as_root=()
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq hyperfine
+fi
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLABELON_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/bench -j "$(nproc)"
+cp examples/default.txt build/bench/bin/default.txt
+
+export QT_QPA_PLATFORM=offscreen
+bin=build/bench/bin
+"$bin/check_encoding_bench" --benchmark_min_time=0.5
+"$bin/preview_bench"
+"$bin/pdf_bench"
+# Start-up to a painted window, with the 24-label sheet in millimetres.
+hyperfine --warmup 3 --runs 30 -N \
+    "$bin/startup_empty_window" \
+    "$bin/startup_labelon_window tests/definition/data/sheet.sjis.txt"
