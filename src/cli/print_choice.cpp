@@ -1,6 +1,7 @@
 #include "cli/print_choice.h"
 
 #include "definition/integer_value.h"
+#include "definition/print_date.h"
 
 namespace labelon::cli {
 namespace {
@@ -28,12 +29,14 @@ PrintChoice ParsePrintChoice(const Arguments& arguments)
     if (!dates.isEmpty()) {
         choice.date = ParseIsoDate(dates.last());
         if (!choice.date)
-            choice.problem = QStringLiteral("'%1' is not a date of the form YYYY-MM-DD").arg(dates.last());
+            choice.problem
+                = QStringLiteral("'%1' is not a date of the form YYYY-MM-DD").arg(dates.last());
     }
     for (const QString& cell : arguments.values.value(QStringLiteral("--skip"))) {
         const auto parsed = ParseGridCell(cell);
         if (!parsed) {
-            choice.problem = QStringLiteral("--skip takes ROW,COLUMN, each 0 to 7, not '%1'").arg(cell);
+            choice.problem
+                = QStringLiteral("--skip takes ROW,COLUMN, each 0 to 7, not '%1'").arg(cell);
             break;
         }
         choice.skipped.append(*parsed);
@@ -45,7 +48,7 @@ QDate PrintDateFor(const PrintChoice& choice, const TLabelDefinition& definition
 {
     if (choice.date)
         return *choice.date;
-    return definition.date.valid ? today.addDays(definition.date.days_to_add) : today;
+    return DefaultPrintDate(definition.date, today);
 }
 
 LabelSelection SelectionFor(const PrintChoice& choice, const TLabelPaper& paper)

@@ -21,12 +21,12 @@ struct GridCell {
 struct PrintChoice {
     std::optional<QDate> date; // as given; else the definition's default
     QList<GridCell> skipped;
-    QString problem;           // non-empty when an option is malformed
+    QString problem; // non-empty when an option is malformed
 };
 
 PrintChoice ParsePrintChoice(const Arguments& arguments);
 
-// Today plus days_to_add when the date item is valid, else today, as the dialog sets it.
+// The date given with --date, else the default the dialog starts with.
 QDate PrintDateFor(const PrintChoice& choice, const TLabelDefinition& definition,
     QDate today = QDate::currentDate());
 

@@ -1,10 +1,11 @@
 #include "options/options_dialog.h"
 
+#include "definition/print_date.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QPushButton>
-#include <algorithm>
 
 namespace labelon {
 namespace {
@@ -16,9 +17,6 @@ constexpr QSize kClientSize(298, 339);
 constexpr int kFontPixelSize = 12;
 
 const QDate kDesignDate(2021, 3, 10);
-// The widest range QDateEdit accepts; any date item's offset is clamped into it.
-const QDate kFirstEditableDate(100, 1, 1);
-const QDate kLastEditableDate(9999, 12, 31);
 
 // The positions inside the group boxes assume the caption sits on the frame
 // line; styles such as Fusion put it above the frame instead, where the date
@@ -33,8 +31,8 @@ constexpr int kGridTop = 24;
 constexpr int kGridPitch = 23;
 constexpr int kBoxSize = 17;
 
-QPushButton* MakeButton(const QString& caption, QWidget* parent, const QRect& geometry,
-    const char* name)
+QPushButton* MakeButton(
+    const QString& caption, QWidget* parent, const QRect& geometry, const char* name)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -42,8 +40,8 @@ QPushButton* MakeButton(const QString& caption, QWidget* parent, const QRect& ge
     return button;
 }
 
-QGroupBox* MakeGroupBox(const QString& caption, QWidget* parent, const QRect& geometry,
-    const char* name)
+QGroupBox* MakeGroupBox(
+    const QString& caption, QWidget* parent, const QRect& geometry, const char* name)
 {
     auto* box = new QGroupBox(caption, parent);
     box->setObjectName(QLatin1String(name));
@@ -58,7 +56,7 @@ QDateEdit* MakeDatePicker(QWidget* parent)
     picker->setGeometry(33, 17, 104, 21);
     picker->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     picker->setCalendarPopup(true);
-    picker->setDateRange(kFirstEditableDate, kLastEditableDate);
+    picker->setDateRange(FirstPrintDate(), LastPrintDate());
     return picker;
 }
 
@@ -66,8 +64,8 @@ QCheckBox* MakeGridBox(int row, int column, QWidget* parent)
 {
     auto* box = new QCheckBox(parent);
     box->setObjectName(QStringLiteral("CB%1%2").arg(row).arg(column));
-    box->setGeometry(kGridLeft + kGridPitch * column, kGridTop + kGridPitch * row, kBoxSize,
-        kBoxSize);
+    box->setGeometry(
+        kGridLeft + kGridPitch * column, kGridTop + kGridPitch * row, kBoxSize, kBoxSize);
     // Reachable by mouse only: tabbing through 64 boxes would bury the buttons.
     box->setFocusPolicy(Qt::ClickFocus);
     return box;
@@ -142,7 +140,8 @@ TDialog1::TDialog1(QWidget* parent)
             CheckGrid[row][column] = MakeGridBox(row, column, GroupBox2);
     }
     btnAllSet = MakeButton(QStringLiteral("全て選択"), GroupBox2, {200, 39, 57, 25}, "btnAllSet");
-    btnAllClear = MakeButton(QStringLiteral("全て解除"), GroupBox2, {200, 70, 57, 25}, "btnAllClear");
+    btnAllClear
+        = MakeButton(QStringLiteral("全て解除"), GroupBox2, {200, 70, 57, 25}, "btnAllClear");
 
     // Group boxes take no focus themselves, so the order runs through their contents.
     setTabOrder(btnOK, btnCancel);
@@ -158,11 +157,9 @@ TDialog1::TDialog1(QWidget* parent)
 
 void TDialog1::ApplyDefinition(const TLabelDefinition& definition, QDate today)
 {
-    const TDateItem& date = definition.date;
-    const QDate printDate = date.valid ? today.addDays(date.days_to_add) : today;
-    DateTimePicker1->setDate(std::clamp(printDate, kFirstEditableDate, kLastEditableDate));
-    GroupBox1->setEnabled(date.valid);
-    DateTimePicker1->setEnabled(date.valid);
+    DateTimePicker1->setDate(DefaultPrintDate(definition.date, today));
+    GroupBox1->setEnabled(definition.date.valid);
+    DateTimePicker1->setEnabled(definition.date.valid);
 
     const int columns = definition.paper.columns;
     const int rows = definition.paper.rows;
@@ -209,8 +206,8 @@ void TDialog1::btnAllClearClick()
 bool IsLabelSelected(const TDialog1& dialog, int column, int row)
 {
     // Labels the grid cannot show (negative indices included) are always printed.
-    const bool inGrid = column >= 0 && row >= 0 && column < TDialog1::kGridSize
-        && row < TDialog1::kGridSize;
+    const bool inGrid
+        = column >= 0 && row >= 0 && column < TDialog1::kGridSize && row < TDialog1::kGridSize;
     if (!inGrid)
         return true;
     const QCheckBox* box = dialog.CheckGrid[row][column];

@@ -29,18 +29,20 @@ TEST(CheckCommand, JsonHasEveryFieldInOrder)
     for (int n = 1; n < 10; ++n)
         captions.append(blankCaption);
     const QString expected = QStringLiteral(R"({"file": ")") + file
-        + QStringLiteral(R"(", "encoding": "etSJIS", "loaded": true, "messages": [], "error": null, )"
-                         R"("definition": {"paper": {"valid": true, "width": 210, "height": 297, )"
-                         R"("top_margin": 13, "left_margin": 7, "label_width": 63, "label_height": 33, )"
-                         R"("columns": 3, "rows": 8, "column_margin": 3, "row_margin": 0, )"
-                         R"("font_name": "Noto Sans CJK JP"}, )"
-                         R"("date": {"valid": true, "font_height": 6, "top": 3, "bottom": 12, )"
-                         R"("left": 0, "right": 63, "days_to_add": 0}, "captions": [)")
+        + QStringLiteral(
+            R"(", "encoding": "etSJIS", "loaded": true, "messages": [], "error": null, )"
+            R"("definition": {"paper": {"valid": true, "width": 210, "height": 297, )"
+            R"("top_margin": 13, "left_margin": 7, "label_width": 63, "label_height": 33, )"
+            R"("columns": 3, "rows": 8, "column_margin": 3, "row_margin": 0, )"
+            R"("font_name": "Noto Sans CJK JP"}, )"
+            R"("date": {"valid": true, "font_height": 6, "top": 3, "bottom": 12, )"
+            R"("left": 0, "right": 63, "days_to_add": 0}, "captions": [)")
         + captions.join(u", ") + QStringLiteral("]}, ");
     EXPECT_TRUE(result.out.startsWith(expected)) << result.out.toStdString();
 
     // The layout's widths depend on the installed face; its shape does not.
-    const QJsonObject layout = QJsonDocument::fromJson(result.out.toUtf8()).object()[u"layout"].toObject();
+    const QJsonObject layout
+        = QJsonDocument::fromJson(result.out.toUtf8()).object()[u"layout"].toObject();
     EXPECT_EQ(layout[u"date"].toString(), QStringLiteral("26/12/15"));
     const QJsonArray items = layout[u"items"].toArray();
     ASSERT_EQ(items.size(), 2);
@@ -54,6 +56,22 @@ TEST(CheckCommand, JsonHasEveryFieldInOrder)
     EXPECT_EQ(result.exitCode, kExitDone);
 }
 
+TEST(CheckCommand, DefaultDateStopsWhereTheDialogsDoes)
+{
+    TestFiles files;
+    const QString file = files.writeDefinition(QStringLiteral("far.txt"),
+        QStringLiteral("[LabelPaper]\nwidth=100\nheight=100\ntop_margin=0\nleft_margin=0\n"
+                       "label_width=50\nlabel_height=50\ncolumns=1\nrows=1\ncolumn_margin=0\n"
+                       "row_margin=0\nfont_name=x\n"
+                       "[Date]\nfont_height=5\ntop=0\nbottom=10\nleft=0\nright=50\n"
+                       "days_to_add=2147483647\n"));
+    const CliResult result = Cli({QStringLiteral("check"), QStringLiteral("--json"), file});
+    ASSERT_EQ(result.exitCode, kExitDone) << result.err.toStdString();
+    const QJsonObject layout
+        = QJsonDocument::fromJson(result.out.toUtf8()).object()[u"layout"].toObject();
+    EXPECT_EQ(layout[u"date"].toString(), QStringLiteral("7999/12/31")); // 9999-12-31
+}
+
 TEST(CheckCommand, FailedLoadsExitOneWithTheirMessages)
 {
     TestFiles files;
@@ -61,15 +79,16 @@ TEST(CheckCommand, FailedLoadsExitOneWithTheirMessages)
     const CliResult notThere = Cli({QStringLiteral("check"), QStringLiteral("--json"), missing});
     EXPECT_EQ(notThere.exitCode, kExitFailed);
     EXPECT_TRUE(notThere.out.contains(QStringLiteral(R"("encoding": null, "loaded": false)")));
-    EXPECT_TRUE(notThere.out.contains(QStringLiteral(
-        R"({"caption": "File Read Error", "text": ")") + missing
-        + QStringLiteral(R"( を開けませんでした", "icon": "error"}], "error": null, "definition": null, "layout": null})")));
+    EXPECT_TRUE(notThere.out.contains(QStringLiteral(R"({"caption": "File Read Error", "text": ")")
+        + missing
+        + QStringLiteral(
+            R"( を開けませんでした", "icon": "error"}], "error": null, "definition": null, "layout": null})")));
     EXPECT_TRUE(notThere.out.contains(QStringLiteral(R"({"caption": "", "text": "ファイル )")));
     EXPECT_TRUE(notThere.err.endsWith(
         QStringLiteral("File Read Error: ") + missing + QStringLiteral(" を開けませんでした\n")));
 
-    const QString warned = files.writeDefinition(QStringLiteral("w.txt"),
-        QString::fromUtf8(QByteArray::fromRawData("[Date]\n", 7)));
+    const QString warned = files.writeDefinition(
+        QStringLiteral("w.txt"), QString::fromUtf8(QByteArray::fromRawData("[Date]\n", 7)));
     const CliResult noPaper = Cli({QStringLiteral("check"), QStringLiteral("--json"), warned});
     EXPECT_EQ(noPaper.exitCode, kExitFailed);
     EXPECT_TRUE(noPaper.out.contains(QStringLiteral(
@@ -83,8 +102,8 @@ TEST(CheckCommand, DecodeErrorIsReportedAsError)
     const QString bad = files.write(QStringLiteral("bad.txt"), "\xE6\x97\xA5\xE3");
     const CliResult result = Cli({QStringLiteral("check"), QStringLiteral("--json"), bad});
     EXPECT_EQ(result.exitCode, kExitFailed);
-    EXPECT_TRUE(result.out.contains(QStringLiteral(
-        R"("encoding": "etUTF8", "loaded": false, "messages": [], "error": ")")));
+    EXPECT_TRUE(result.out.contains(
+        QStringLiteral(R"("encoding": "etUTF8", "loaded": false, "messages": [], "error": ")")));
     EXPECT_TRUE(result.out.endsWith(QStringLiteral(R"(", "definition": null, "layout": null})"
                                                    "\n")));
     EXPECT_FALSE(QJsonDocument::fromJson(result.out.toUtf8()).isNull());
@@ -137,7 +156,8 @@ TEST(DetectCommand, OneLinePerFileAndFailureForUnreadable)
     EXPECT_EQ(result.exitCode, kExitFailed);
 
     const QString empty = files.write(QStringLiteral("empty.txt"), QByteArray());
-    EXPECT_EQ(Cli({QStringLiteral("detect"), empty}).out, QStringLiteral("etUndecided\t") + empty + u'\n');
+    EXPECT_EQ(Cli({QStringLiteral("detect"), empty}).out,
+        QStringLiteral("etUndecided\t") + empty + u'\n');
 }
 
 } // namespace
