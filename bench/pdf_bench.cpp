@@ -4,7 +4,6 @@
 #include "render/sheet_printer.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
 
@@ -26,7 +25,8 @@ QByteArray WritePdf(const TLabelDefinition& definition, int copies)
 
 void PdfOfCopies(benchmark::State& state)
 {
-    const LoadResult loaded = LoadDefinition(QStringLiteral(LABELON_BENCH_DATA "/examples/default.txt"));
+    const LoadResult loaded
+        = LoadDefinition(QStringLiteral(LABELON_BENCH_DATA "/examples/default.txt"));
     if (!loaded.loaded) {
         state.SkipWithError("examples/default.txt did not load");
         return;
@@ -42,13 +42,3 @@ void PdfOfCopies(benchmark::State& state)
 BENCHMARK(PdfOfCopies)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

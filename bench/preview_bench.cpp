@@ -3,7 +3,6 @@
 #include "definition/definition_loader.h"
 #include "render/sheet_preview.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -21,7 +20,8 @@ void LoadAndPreview(benchmark::State& state, const char* file)
             state.SkipWithError("the sheet did not load");
             return;
         }
-        const QImage picture = RenderSheetPreview(*result.definition, QDate(2026, 12, 15), kAllSelected);
+        const QImage picture
+            = RenderSheetPreview(*result.definition, QDate(2026, 12, 15), kAllSelected);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
@@ -48,13 +48,3 @@ void PreviewOfTheLargestSheet(benchmark::State& state)
 BENCHMARK(PreviewOfTheLargestSheet)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

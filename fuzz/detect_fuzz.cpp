@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The first byte, when there is one, also picks an ignore set.
     const labelon::TIgnoreEncodes ignore {static_cast<std::uint8_t>(size > 0 ? data[0] & 0x3F : 0)};
     for (const labelon::TIgnoreEncodes set : {labelon::TIgnoreEncodes {}, ignore}) {
-        if (labelon::CheckEncoding(data, lastIndex, set) != labelon::reference::CheckEncoding(data, lastIndex, set))
+        if (labelon::CheckEncoding(data, lastIndex, set)
+            != labelon::reference::CheckEncoding(data, lastIndex, set))
             std::abort();
     }
     return 0;

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const labelon::LoadResult result
             = labelon::LoadDefinitionBytes(QStringLiteral("fuzz.txt"), bytes);
         // A load that succeeds always has a usable sheet geometry and font.
-        if (result.loaded && (!result.definition->paper.valid || result.definition->paper.font_name.isEmpty()))
+        if (result.loaded
+            && (!result.definition->paper.valid || result.definition->paper.font_name.isEmpty()))
             std::abort();
     } catch (const labelon::DecodeError&) {
     }

@@ -33,11 +33,10 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QuitAfterPaint quitter;
 #ifdef LABELON_WINDOW
-    labelon::TForm1 window(
-        labelon::WindowSettingsPath(QCoreApplication::applicationFilePath()));
-    window.LoadDefinitionFile(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                       : QDir(QCoreApplication::applicationDirPath())
-                                             .filePath(QStringLiteral("default.txt")));
+    labelon::TForm1 window(labelon::WindowSettingsPath(QCoreApplication::applicationFilePath()));
+    window.LoadDefinitionFile(argc > 1
+            ? QString::fromLocal8Bit(argv[1])
+            : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("default.txt")));
 #else
     QMainWindow window;
     window.resize(651, 358);

@@ -56,7 +56,8 @@ int main(int argc, char* argv[])
     try {
         form.LoadDefinitionFile(FirstDefinitionPath(argc, argv));
     } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, labelon::ApplicationCaption(), QString::fromUtf8(error.what()));
+        QMessageBox::critical(
+            nullptr, labelon::ApplicationCaption(), QString::fromUtf8(error.what()));
         return 0;
     }
     form.show();

@@ -119,8 +119,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     // A minimised window is stored at its normal size, a maximised one at its full size.
     const QSize size = isMinimized() ? normalGeometry().size() : this->size();
     if (!WriteWindowSize(m_settingsPath, size)) {
-        m_showMessage({QStringLiteral("ウィンドウの設定を %1 に保存できませんでした").arg(m_settingsPath),
-            ApplicationCaption(), MessageIcon::Error});
+        m_showMessage(
+            {QStringLiteral("ウィンドウの設定を %1 に保存できませんでした").arg(m_settingsPath),
+                ApplicationCaption(), MessageIcon::Error});
     }
     event->accept();
 }
@@ -159,7 +160,7 @@ TForm1::~TForm1() = default;
 
 QPrinter& TForm1::Printer()
 {
-    // Made on first use: asking the system for its printers takes time that start-up need not spend.
+    // Made on first use: asking the system for its printers costs start-up time.
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *m_printer;
@@ -177,7 +178,8 @@ void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
         return;
     }
     QPrinter& printer = Printer();
-    const QString problem = PrintOnPrinter(printer, definition, copies, dialog.PrintDate(), isSelected);
+    const QString problem
+        = PrintOnPrinter(printer, definition, copies, dialog.PrintDate(), isSelected);
     printer.setCopyCount(copies); // the dialog offers the same count next time
     if (!problem.isEmpty())
         m_showMessage({problem, ApplicationCaption(), MessageIcon::Error});

@@ -13,7 +13,7 @@ namespace labelon {
 QString WindowSettingsPath(const QString& programPath);
 
 struct SavedWindowSize {
-    std::optional<int> width;  // each only when stored as an integer above 0
+    std::optional<int> width; // each only when stored as an integer above 0
     std::optional<int> height;
 };
 

@@ -2,8 +2,8 @@
 
 namespace labelon::cli {
 
-Arguments ParseArguments(const QStringList& arguments, const QSet<QString>& knownFlags,
-    const QSet<QString>& knownValued)
+Arguments ParseArguments(
+    const QStringList& arguments, const QSet<QString>& knownFlags, const QSet<QString>& knownValued)
 {
     Arguments parsed;
     bool optionsEnded = false;

@@ -11,10 +11,10 @@
 namespace labelon::cli {
 
 struct Arguments {
-    QSet<QString> flags;                // given flags such as "--json"
-    QMap<QString, QStringList> values;  // each valued option with its values, in order
+    QSet<QString> flags;               // given flags such as "--json"
+    QMap<QString, QStringList> values; // each valued option with its values, in order
     QStringList files;
-    QString problem;                    // non-empty when the command line is wrong
+    QString problem; // non-empty when the command line is wrong
 };
 
 // "--" ends the options; "--name=value" and "--name value" both work.

@@ -3,11 +3,11 @@
 #include "cli/arguments.h"
 #include "cli/definition_report.h"
 #include "cli/json.h"
-#include "definition/definition_loader.h"
 #include "cli/loading.h"
 #include "cli/print_choice.h"
-#include "render/sheet_preview.h"
+#include "definition/definition_loader.h"
 #include "encoding/encoding_detect.h"
+#include "render/sheet_preview.h"
 
 namespace labelon::cli {
 namespace {

@@ -9,13 +9,14 @@ namespace labelon::cli {
 
 QString UsageText()
 {
-    return QStringLiteral("usage: labelon-cli check [--json] [--date YYYY-MM-DD] FILE\n"
-                          "       labelon-cli detect FILE...\n"
-                          "       labelon-cli png [--date YYYY-MM-DD] [--skip ROW,COLUMN]... -o OUT.png FILE\n"
-                          "       labelon-cli pdf [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--copies N]\n"
-                          "                       [--paper A4|Letter|WxHmm] -o OUT.pdf FILE\n"
-                          "       labelon-cli print [--printer NAME] [--date YYYY-MM-DD] [--skip ROW,COLUMN]...\n"
-                          "                         [--copies N] FILE\n");
+    return QStringLiteral(
+        "usage: labelon-cli check [--json] [--date YYYY-MM-DD] FILE\n"
+        "       labelon-cli detect FILE...\n"
+        "       labelon-cli png [--date YYYY-MM-DD] [--skip ROW,COLUMN]... -o OUT.png FILE\n"
+        "       labelon-cli pdf [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--copies N]\n"
+        "                       [--paper A4|Letter|WxHmm] -o OUT.pdf FILE\n"
+        "       labelon-cli print [--printer NAME] [--date YYYY-MM-DD] [--skip ROW,COLUMN]...\n"
+        "                         [--copies N] FILE\n");
 }
 
 CliResult UsageError(const QString& problem)

@@ -20,8 +20,8 @@ Detection DetectFile(const QString& path)
     const std::filesystem::path fsPath(QFile::encodeName(path).toStdString());
     std::error_code error;
     if (!std::filesystem::is_regular_file(fsPath, error))
-        return {QString(), error ? QString::fromStdString(error.message())
-                                 : QStringLiteral("not a regular file")};
+        return {QString(),
+            error ? QString::fromStdString(error.message()) : QStringLiteral("not a regular file")};
     std::ifstream stream(fsPath, std::ios::binary);
     if (!stream)
         return {QString(), QStringLiteral("cannot open")};

@@ -119,7 +119,8 @@ QString WritePdf(const QString& path, const QPageSize& paper, const TLabelDefini
         writer.setTitle(QFileInfo(request.file).fileName());
         writer.setPageSize(paper);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        problem = PrintSheet(writer, definition, request.copies, PrintDateFor(request.choice, definition),
+        problem = PrintSheet(writer, definition, request.copies,
+            PrintDateFor(request.choice, definition),
             SelectionFor(request.choice, definition.paper));
     }
     if (!problem.isEmpty()) {
@@ -138,8 +139,9 @@ std::optional<QPrinterInfo> ChoosePrinter(const Arguments& parsed, QString& prob
                                                  : QPrinterInfo::printerInfo(names.last());
     if (!printer.isNull())
         return printer;
-    problem = names.isEmpty() ? QStringLiteral("there is no default printer; name one with --printer")
-                              : QStringLiteral("there is no printer named '%1'").arg(names.last());
+    problem = names.isEmpty()
+        ? QStringLiteral("there is no default printer; name one with --printer")
+        : QStringLiteral("there is no printer named '%1'").arg(names.last());
     return std::nullopt;
 }
 
@@ -147,7 +149,8 @@ std::optional<QPrinterInfo> ChoosePrinter(const Arguments& parsed, QString& prob
 
 CliResult RunPdf(const QStringList& arguments)
 {
-    const Arguments parsed = ParseArguments(arguments, {}, {kDate, kSkip, kCopies, kPaper, kOutput});
+    const Arguments parsed
+        = ParseArguments(arguments, {}, {kDate, kSkip, kCopies, kPaper, kOutput});
     const SheetRequest request = ParseSheetRequest(parsed);
     if (!request.problem.isEmpty())
         return UsageError(request.problem);

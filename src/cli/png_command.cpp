@@ -31,8 +31,8 @@ QString SavePng(const QImage& picture, const QString& path)
 
 CliResult RunPng(const QStringList& arguments)
 {
-    const Arguments parsed = ParseArguments(arguments, {},
-        {QStringLiteral("--date"), QStringLiteral("--skip"), QStringLiteral("-o")});
+    const Arguments parsed = ParseArguments(
+        arguments, {}, {QStringLiteral("--date"), QStringLiteral("--skip"), QStringLiteral("-o")});
     if (!parsed.problem.isEmpty())
         return UsageError(parsed.problem);
     const QStringList outputs = parsed.values.value(QStringLiteral("-o"));
@@ -49,17 +49,19 @@ CliResult RunPng(const QStringList& arguments)
         return result;
     }
     const TLabelDefinition& definition = *outcome.load.definition;
-    const QImage picture = RenderSheetPreview(definition, PrintDateFor(choice, definition),
-        SelectionFor(choice, definition.paper));
+    const QImage picture = RenderSheetPreview(
+        definition, PrintDateFor(choice, definition), SelectionFor(choice, definition.paper));
     if (picture.isNull()) {
-        result.err += QStringLiteral("labelon-cli: the paper is %1 x %2: there is no picture to write\n")
-                          .arg(definition.paper.width)
-                          .arg(definition.paper.height);
+        result.err
+            += QStringLiteral("labelon-cli: the paper is %1 x %2: there is no picture to write\n")
+                   .arg(definition.paper.width)
+                   .arg(definition.paper.height);
         result.exitCode = kExitFailed;
         return result;
     }
     if (const QString problem = SavePng(picture, outputs.first()); !problem.isEmpty()) {
-        result.err += QStringLiteral("labelon-cli: cannot write %1: %2\n").arg(outputs.first(), problem);
+        result.err
+            += QStringLiteral("labelon-cli: cannot write %1: %2\n").arg(outputs.first(), problem);
         result.exitCode = kExitFailed;
     }
     return result;

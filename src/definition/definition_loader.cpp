@@ -28,8 +28,8 @@ Message SectionReadWarning(const QStringList& ignoredSections)
 
 Message FontNameError(const QString& fontName)
 {
-    return {QStringLiteral("フォントが存在しません!!") + fontName, QStringLiteral("Font Name Error"),
-        MessageIcon::Error};
+    return {QStringLiteral("フォントが存在しません!!") + fontName,
+        QStringLiteral("Font Name Error"), MessageIcon::Error};
 }
 
 // The optional sections that are present but invalid, Date first.
@@ -99,8 +99,8 @@ LoadResult LoadDefinition(const QString& path, const FontCheck& fontCheck)
     return LoadFileBytes(path, ReadFileBytes(path), fontCheck);
 }
 
-LoadResult LoadDefinitionBytes(const QString& path, const QByteArray& bytes,
-    const FontCheck& fontCheck)
+LoadResult LoadDefinitionBytes(
+    const QString& path, const QByteArray& bytes, const FontCheck& fontCheck)
 {
     return LoadFileBytes(path, FileBytesInMemory(bytes), fontCheck);
 }

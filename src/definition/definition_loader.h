@@ -20,17 +20,17 @@ using FontCheck = std::function<bool(const QString& fontName)>;
 bool AcceptAnyFontName(const QString& fontName);
 
 struct LoadResult {
-    std::vector<Message> messages;               // in the order they are shown
-    std::optional<int> encoding;                 // empty when the bytes could not be read
-    std::optional<TLabelDefinition> definition;  // as far as read; empty when not decoded
-    bool loaded = false;                         // definition is complete and becomes current
+    std::vector<Message> messages;              // in the order they are shown
+    std::optional<int> encoding;                // empty when the bytes could not be read
+    std::optional<TLabelDefinition> definition; // as far as read; empty when not decoded
+    bool loaded = false;                        // definition is complete and becomes current
 };
 
 // Throws DecodeError when the file is malformed UTF-8; nothing is loaded then.
 LoadResult LoadDefinition(const QString& path, const FontCheck& fontCheck = AcceptAnyFontName);
 
 // The same load for bytes already in memory; path is only used in messages.
-LoadResult LoadDefinitionBytes(const QString& path, const QByteArray& bytes,
-    const FontCheck& fontCheck = AcceptAnyFontName);
+LoadResult LoadDefinitionBytes(
+    const QString& path, const QByteArray& bytes, const FontCheck& fontCheck = AcceptAnyFontName);
 
 } // namespace labelon

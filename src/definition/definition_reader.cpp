@@ -91,8 +91,8 @@ QStringView SkipSpaces(QStringView text)
 }
 
 // Reads the keys in order and stops at the first that is not an integer.
-bool ReadAllInts(const QStringList& body,
-    std::initializer_list<std::pair<QStringView, std::int32_t*>> keys)
+bool ReadAllInts(
+    const QStringList& body, std::initializer_list<std::pair<QStringView, std::int32_t*>> keys)
 {
     for (const auto& [key, target] : keys) {
         if (!ReadKeyInt(body, key, *target))

@@ -32,8 +32,8 @@ Message ReadFailedMessage()
     return PlainMessage(QStringLiteral("File Read Error"));
 }
 
-constexpr auto kDecoderFlags = QStringConverter::Flag::Stateless
-    | QStringConverter::Flag::ConvertInitialBom;
+constexpr auto kDecoderFlags
+    = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
 
 // Stateless: an incomplete sequence at the end is an error, not held back.
 // ConvertInitialBom: the mark reaches the text, so exactly one is removed.
@@ -117,8 +117,8 @@ DecodedText DecodeText(const QByteArray& bytes, const QString& sourceName)
     QString text = decoder->decode(bytes);
     // Only UTF-8 must be well-formed; the other decoders substitute what they cannot map.
     if (IsUtf8(encoding) && decoder->hasError())
-        throw DecodeError(
-            QStringLiteral("%1 は UTF-8 として正しくないバイトを含むため読めません").arg(sourceName),
+        throw DecodeError(QStringLiteral("%1 は UTF-8 として正しくないバイトを含むため読めません")
+                              .arg(sourceName),
             encoding);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);

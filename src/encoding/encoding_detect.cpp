@@ -242,12 +242,12 @@ bool StartsWith(const std::uint8_t* at, Index available, std::initializer_list<s
 
 bool JisEscapeAt(const std::uint8_t* at, Index available)
 {
-    return StartsWith(at, available, {0x1B, 0x28, 0x42}) // ASCII
-        || StartsWith(at, available, {0x1B, 0x28, 0x4A}) // JIS X 0201 Roman
-        || StartsWith(at, available, {0x1B, 0x28, 0x49}) // JIS X 0201 katakana
-        || StartsWith(at, available, {0x1B, 0x24, 0x40}) // JIS C 6226-1978
-        || StartsWith(at, available, {0x1B, 0x24, 0x42}) // JIS X 0208-1983
-        || StartsWith(at, available, {0x1B, 0x24, 0x28, 0x44}) // JIS X 0212-1990
+    return StartsWith(at, available, {0x1B, 0x28, 0x42})                    // ASCII
+        || StartsWith(at, available, {0x1B, 0x28, 0x4A})                    // JIS X 0201 Roman
+        || StartsWith(at, available, {0x1B, 0x28, 0x49})                    // JIS X 0201 katakana
+        || StartsWith(at, available, {0x1B, 0x24, 0x40})                    // JIS C 6226-1978
+        || StartsWith(at, available, {0x1B, 0x24, 0x42})                    // JIS X 0208-1983
+        || StartsWith(at, available, {0x1B, 0x24, 0x28, 0x44})              // JIS X 0212-1990
         || StartsWith(at, available, {0x1B, 0x26, 0x40, 0x1B, 0x24, 0x42}); // JIS X 0208-1990
 }
 
@@ -490,7 +490,7 @@ template <typename Rules> bool ScanAndCount(const std::uint8_t* bytes, int lastI
 
 enum Utf7Class : std::uint8_t {
     kUtf7Forbidden, // above 0x7F, or RFC 2152's optional direct characters, \ and ~
-    kUtf7Base64, // including the plus sign
+    kUtf7Base64,    // including the plus sign
     kUtf7Minus,
     kUtf7Direct, // allowed outside a shift sequence only
 };

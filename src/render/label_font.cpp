@@ -2,8 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace labelon {

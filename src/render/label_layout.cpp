@@ -15,12 +15,13 @@ namespace {
 // printf's "%.2d": at least two digits, the sign in front of them.
 QString TwoDigits(int value)
 {
-    const QString digits = QString::number(std::abs(static_cast<qint64>(value))).rightJustified(2, u'0');
+    const QString digits
+        = QString::number(std::abs(static_cast<qint64>(value))).rightJustified(2, u'0');
     return value < 0 ? u'-' + digits : digits;
 }
 
-std::int64_t MeasuredWidth(const QFont& face, std::int32_t height, const QString& text,
-    const QPaintDevice& device)
+std::int64_t MeasuredWidth(
+    const QFont& face, std::int32_t height, const QString& text, const QPaintDevice& device)
 {
     if (height == 0)
         return 0;
@@ -33,8 +34,8 @@ TPlacedText PlaceText(const QFont& face, const QPaintDevice& device, const QStri
     std::int32_t bottom)
 {
     const std::int64_t width = MeasuredWidth(face, height, text, device);
-    return {CentredOffset(left, right, width), CentredOffset(top, bottom, height), height, width,
-        text};
+    return {
+        CentredOffset(left, right, width), CentredOffset(top, bottom, height), height, width, text};
 }
 
 // How far around a label's corner its texts can reach, generously: glyphs
@@ -62,8 +63,8 @@ struct PreparedText {
     qreal ascent;
 };
 
-std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(const TLabelLayout& layout,
-    const QFont& face, const QPaintDevice& device)
+std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
+    const TLabelLayout& layout, const QFont& face, const QPaintDevice& device)
 {
     std::array<PreparedText, kMaxPlacedTexts> prepared;
     for (int i = 0; i < layout.count; ++i) {
@@ -88,8 +89,8 @@ QString FormatPrintDate(QDate date)
     return TwoDigits(year) + u'/' + TwoDigits(date.month()) + u'/' + TwoDigits(date.day());
 }
 
-int BuildLabelLayout(TLabelLayout& layout, QPainter& painter, const TLabelDefinition& definition,
-    QDate printDate)
+int BuildLabelLayout(
+    TLabelLayout& layout, QPainter& painter, const TLabelDefinition& definition, QDate printDate)
 {
     layout.count = 0;
     layout.paper = definition.paper;
@@ -116,12 +117,12 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
         return;
     const TLabelPaper& paper = layout.paper;
     const Reach reach = TextReach(layout);
-    const IndexRange rows = VisibleIndices(paper.top_margin,
-        std::int64_t {paper.label_height} + paper.row_margin, paper.rows, reach.top, reach.bottom,
-        visibleHeight);
-    const IndexRange columns = VisibleIndices(paper.left_margin,
-        std::int64_t {paper.label_width} + paper.column_margin, paper.columns, reach.left,
-        reach.right, visibleWidth);
+    const IndexRange rows
+        = VisibleIndices(paper.top_margin, std::int64_t {paper.label_height} + paper.row_margin,
+            paper.rows, reach.top, reach.bottom, visibleHeight);
+    const IndexRange columns
+        = VisibleIndices(paper.left_margin, std::int64_t {paper.label_width} + paper.column_margin,
+            paper.columns, reach.left, reach.right, visibleWidth);
     if (rows.empty() || columns.empty())
         return;
 

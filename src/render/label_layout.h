@@ -43,8 +43,8 @@ QString FormatPrintDate(QDate date);
 
 // Measures on the painter's device under its current mapping, in the face the
 // painter's font has; only the font's size is changed. Returns the count.
-int BuildLabelLayout(TLabelLayout& layout, QPainter& painter, const TLabelDefinition& definition,
-    QDate printDate);
+int BuildLabelLayout(
+    TLabelLayout& layout, QPainter& painter, const TLabelDefinition& definition, QDate printDate);
 
 // Draws the texts into every selected label that can reach into the area
 // [0, visibleWidth) x [0, visibleHeight) of the canvas; labels wholly outside

@@ -53,14 +53,14 @@ void DrawFrames(QPainter& painter, const TLabelPaper& paper, QSize picture)
 {
     const std::int64_t unitsWide = picture.width() / kPreviewPixelsPerUnit + 1;
     const std::int64_t unitsHigh = picture.height() / kPreviewPixelsPerUnit + 1;
-    const IndexRange rows = VisibleIndices(paper.top_margin,
-        std::int64_t {paper.label_height} + paper.row_margin, paper.rows,
-        std::min<std::int64_t>(0, paper.label_height), std::max<std::int64_t>(0, paper.label_height) + 1,
-        unitsHigh);
-    const IndexRange columns = VisibleIndices(paper.left_margin,
-        std::int64_t {paper.label_width} + paper.column_margin, paper.columns,
-        std::min<std::int64_t>(0, paper.label_width), std::max<std::int64_t>(0, paper.label_width) + 1,
-        unitsWide);
+    const IndexRange rows
+        = VisibleIndices(paper.top_margin, std::int64_t {paper.label_height} + paper.row_margin,
+            paper.rows, std::min<std::int64_t>(0, paper.label_height),
+            std::max<std::int64_t>(0, paper.label_height) + 1, unitsHigh);
+    const IndexRange columns
+        = VisibleIndices(paper.left_margin, std::int64_t {paper.label_width} + paper.column_margin,
+            paper.columns, std::min<std::int64_t>(0, paper.label_width),
+            std::max<std::int64_t>(0, paper.label_width) + 1, unitsWide);
 
     painter.save();
     painter.resetTransform();
@@ -89,14 +89,15 @@ QSize PreviewPictureSize(const TLabelPaper& paper)
 {
     if (paper.width <= 0 || paper.height <= 0)
         return {};
-    const std::int64_t width = std::min(std::int64_t {paper.width} * kPreviewPixelsPerUnit, kPreviewMaxSide);
+    const std::int64_t width
+        = std::min(std::int64_t {paper.width} * kPreviewPixelsPerUnit, kPreviewMaxSide);
     const std::int64_t height = std::min({std::int64_t {paper.height} * kPreviewPixelsPerUnit,
         kPreviewMaxSide, kPreviewMaxPixels / width});
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
-QImage RenderSheetPreview(const TLabelDefinition& definition, QDate printDate,
-    const LabelSelection& isSelected)
+QImage RenderSheetPreview(
+    const TLabelDefinition& definition, QDate printDate, const LabelSelection& isSelected)
 {
     const QSize size = PreviewPictureSize(definition.paper);
     if (size.isEmpty())

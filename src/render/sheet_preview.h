@@ -21,8 +21,8 @@ inline constexpr std::int64_t kPreviewMaxPixels = std::int64_t {1} << 25;
 QSize PreviewPictureSize(const TLabelPaper& paper);
 
 // A null image when there is no picture.
-QImage RenderSheetPreview(const TLabelDefinition& definition, QDate printDate,
-    const LabelSelection& isSelected);
+QImage RenderSheetPreview(
+    const TLabelDefinition& definition, QDate printDate, const LabelSelection& isSelected);
 
 // The layout as the preview measures it, also for sheets without a picture.
 TLabelLayout PreviewLayout(const TLabelDefinition& definition, QDate printDate);

@@ -19,8 +19,8 @@ void UseWholePaper(QPagedPaintDevice& device)
 
 // Logical (0, 0) is the paper's corner, (width, height) the opposite one;
 // the two directions scale independently.
-void MapDefinitionOntoPaper(QPainter& painter, const QPagedPaintDevice& device,
-    const TLabelPaper& paper)
+void MapDefinitionOntoPaper(
+    QPainter& painter, const QPagedPaintDevice& device, const TLabelPaper& paper)
 {
     painter.setWindow(0, 0, paper.width, paper.height);
     painter.setViewport(0, 0, device.width(), device.height());
@@ -60,7 +60,8 @@ QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition
 {
     const TLabelPaper& paper = definition.paper;
     if (paper.width <= 0 || paper.height <= 0) {
-        return QStringLiteral("用紙の幅と高さが 0 より大きくないため印刷できません (width = %1, height = %2)")
+        return QStringLiteral(
+            "用紙の幅と高さが 0 より大きくないため印刷できません (width = %1, height = %2)")
             .arg(paper.width)
             .arg(paper.height);
     }

@@ -17,7 +17,8 @@ namespace labelon {
 // Several copies of a sheet with labels left out waste labels on every
 // copy, so the user is asked first. Only labels of the 8 x 8 grid of the
 // options dialog can be left out; no other label is looked at.
-bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const LabelSelection& isSelected);
+bool NeedsCopiesConfirmation(
+    const TLabelPaper& paper, int copies, const LabelSelection& isSelected);
 
 // Draws copies pages (at least one). Empty on success, else why it failed.
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,

@@ -4,8 +4,8 @@
 #include "options/options_dialog.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDropEvent>
 #include <QLabel>
@@ -103,8 +103,10 @@ TEST(MainWindow, FailedLoadsChangeNothing)
         QString firstCaption;
     };
     const Case cases[] = {
-        {"missing file", [](TestFiles& f) { return f.path(QStringLiteral("missing.txt")); }, QString()},
-        {"plain ASCII", [](TestFiles& f) { return f.write(QStringLiteral("a.txt"), "[LabelPaper]\n"); },
+        {"missing file", [](TestFiles& f) { return f.path(QStringLiteral("missing.txt")); },
+            QString()},
+        {"plain ASCII",
+            [](TestFiles& f) { return f.write(QStringLiteral("a.txt"), "[LabelPaper]\n"); },
             QStringLiteral("File Read Error")},
         {"no paper section",
             [](TestFiles& f) {
@@ -115,15 +117,16 @@ TEST(MainWindow, FailedLoadsChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Window window;
-        window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("good.txt"), kSheet));
+        window.form.LoadDefinitionFile(
+            window.files.writeDefinition(QStringLiteral("good.txt"), kSheet));
         window.form.Dialog1()->CheckGrid[1][1]->setChecked(false);
         const Snapshot before(window.form);
 
         window.form.LoadDefinitionFile(c.file(window.files));
         ASSERT_FALSE(window.shown.empty());
         EXPECT_EQ(window.shown.front().caption, c.firstCaption);
-        EXPECT_EQ(window.shown.back().caption, window.shown.size() > 1
-                ? QStringLiteral("File Read Error") : c.firstCaption);
+        EXPECT_EQ(window.shown.back().caption,
+            window.shown.size() > 1 ? QStringLiteral("File Read Error") : c.firstCaption);
         EXPECT_TRUE(Snapshot(window.form) == before);
     }
 }
@@ -157,7 +160,8 @@ TEST(MainWindow, OneDroppedFileLoadsAndTwoLoadNothing)
 TEST(MainWindow, DecodingErrorInADropIsShownAndTheWindowGoesOn)
 {
     Window window;
-    Drop(window.form, {QUrl::fromLocalFile(window.files.write(QStringLiteral("bad.txt"), "\xE6\x97\xA5\xE3"))});
+    Drop(window.form,
+        {QUrl::fromLocalFile(window.files.write(QStringLiteral("bad.txt"), "\xE6\x97\xA5\xE3"))});
     ASSERT_EQ(window.shown.size(), 1u);
     EXPECT_EQ(window.shown[0].caption, QStringLiteral("ラベロン"));
     EXPECT_EQ(window.shown[0].icon, MessageIcon::Error);
@@ -191,8 +195,10 @@ TEST(MainWindow, PrintAsksBeforeCopiesWithLabelsLeftOut)
     printer.setOutputFileName(cancelled);
     window.form.PrintLabels(window.form.CurrentDefinition(), 3);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], (Message {QStringLiteral("ラベルの個別印刷が指定されてます\n複数枚印刷されますがよろしいですか？"),
-                            QStringLiteral("印刷確認"), MessageIcon::Question}));
+    EXPECT_EQ(asked[0],
+        (Message {QStringLiteral(
+                      "ラベルの個別印刷が指定されてます\n複数枚印刷されますがよろしいですか？"),
+            QStringLiteral("印刷確認"), MessageIcon::Question}));
     EXPECT_FALSE(QFile::exists(cancelled));
 
     answer = true;
@@ -254,7 +260,8 @@ TEST(WindowSettings, ReadsOnlyPositiveIntegersAndWritesOnClose)
         EXPECT_EQ(written.value(QStringLiteral("MainForm/Width")).toInt(), 640);
         EXPECT_EQ(written.value(QStringLiteral("MainForm/Height")).toInt(), 480);
         if (!c.ini.isEmpty()) {
-            EXPECT_EQ(written.value(QStringLiteral("Keep/Name")).toString(), QStringLiteral("kept"));
+            EXPECT_EQ(
+                written.value(QStringLiteral("Keep/Name")).toString(), QStringLiteral("kept"));
         }
     }
 }
@@ -262,7 +269,8 @@ TEST(WindowSettings, ReadsOnlyPositiveIntegersAndWritesOnClose)
 TEST(WindowSettings, FailedWriteIsShownAndTheWindowStillCloses)
 {
     TestFiles files;
-    const QString blocked = files.write(QStringLiteral("file"), "x") + QStringLiteral("/labelon.ini");
+    const QString blocked
+        = files.write(QStringLiteral("file"), "x") + QStringLiteral("/labelon.ini");
     TForm1 form(blocked);
     std::vector<Message> shown;
     form.setMessageSink([&](const Message& message) { shown.push_back(message); });

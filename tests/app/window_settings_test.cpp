@@ -13,7 +13,8 @@ TEST(WindowSettingsPath, BesideTheProgramOrInTheUsersConfigFolder)
     testing::TestFiles files;
     EXPECT_EQ(WindowSettingsPath(files.path(QStringLiteral("labelon"))),
         files.path(QStringLiteral("labelon.ini")));
-    EXPECT_EQ(WindowSettingsPath(files.path(QStringLiteral("P.exe"))), files.path(QStringLiteral("P.ini")));
+    EXPECT_EQ(WindowSettingsPath(files.path(QStringLiteral("P.exe"))),
+        files.path(QStringLiteral("P.ini")));
 
     // A folder that cannot be written, as for an installed program.
     const QString installed = QStringLiteral("/proc/labelon");

@@ -1,8 +1,8 @@
 #include "definition/definition_loader.h"
 
+#include "definition/test_files.h"
 #include "definition/text_file.h"
 #include "encoding/encoding_detect.h"
-#include "definition/test_files.h"
 
 #include <QDir>
 
@@ -11,11 +11,12 @@ namespace {
 
 using testing::TestFiles;
 
-const QString kPaper = QStringLiteral("[LabelPaper]\n"
-                                      "font_name = Noto Sans CJK JP\n"
-                                      "width = 210\nheight = 297\ntop_margin = 13\nleft_margin = 7\n"
-                                      "label_width = 63\nlabel_height = 33\ncolumns = 3\nrows = 8\n"
-                                      "column_margin = 3\nrow_margin = 0\n");
+const QString kPaper
+    = QStringLiteral("[LabelPaper]\n"
+                     "font_name = Noto Sans CJK JP\n"
+                     "width = 210\nheight = 297\ntop_margin = 13\nleft_margin = 7\n"
+                     "label_width = 63\nlabel_height = 33\ncolumns = 3\nrows = 8\n"
+                     "column_margin = 3\nrow_margin = 0\n");
 
 const QString kGoodDate = QStringLiteral(
     "[Date]\nfont_height = 6\ntop = 3\nbottom = 12\nleft = 0\nright = 63\ndays_to_add = 2\n");
@@ -59,13 +60,14 @@ TEST(LoadDefinition, OutcomesAndTheirMessages)
     const Case cases[] = {
         {"paper only loads silently", kPaper, {}, true},
         {"no paper section", kGoodDate, {SectionReadError()}, false},
-        {"empty font name", QString(kPaper).replace(QStringLiteral("Noto Sans CJK JP"), QStringLiteral("")), {SectionReadError()},
-            false},
-        {"row_margin missing", QString(kPaper).remove(QStringLiteral("row_margin = 0\n")), {SectionReadError()},
-            false},
+        {"empty font name",
+            QString(kPaper).replace(QStringLiteral("Noto Sans CJK JP"), QStringLiteral("")),
+            {SectionReadError()}, false},
+        {"row_margin missing", QString(kPaper).remove(QStringLiteral("row_margin = 0\n")),
+            {SectionReadError()}, false},
         {"bad date and empty caption 3 warn once, in order",
-            kPaper + QString(kGoodDate).replace(QStringLiteral("= 2"), QStringLiteral("= two")) + Caption(3, QString())
-                + Caption(5, QStringLiteral("賞味期限")),
+            kPaper + QString(kGoodDate).replace(QStringLiteral("= 2"), QStringLiteral("= two"))
+                + Caption(3, QString()) + Caption(5, QStringLiteral("賞味期限")),
             {Warning(QStringLiteral("Date\r\nLabelString3\r\n"))}, true},
         {"all ten captions invalid, listed by index", AllCaptionsInvalid(),
             {Warning(QStringLiteral("LabelString0\r\nLabelString1\r\nLabelString2\r\n"
@@ -75,13 +77,15 @@ TEST(LoadDefinition, OutcomesAndTheirMessages)
             true},
         {"LabelString10 is neither read nor reported", kPaper + Caption(10, QString()), {}, true},
         {"header without bracket ends the paper body",
-            QString(kPaper).replace(QStringLiteral("row_margin"), QStringLiteral("[Date\nrow_margin")), {SectionReadError()},
-            false},
+            QString(kPaper).replace(
+                QStringLiteral("row_margin"), QStringLiteral("[Date\nrow_margin")),
+            {SectionReadError()}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestFiles files;
-        const LoadResult result = LoadDefinition(files.writeDefinition(QStringLiteral("d.txt"), c.text));
+        const LoadResult result
+            = LoadDefinition(files.writeDefinition(QStringLiteral("d.txt"), c.text));
         EXPECT_EQ(result.messages, c.messages);
         EXPECT_EQ(result.loaded, c.loaded);
         EXPECT_EQ(result.encoding, etUTF8BOM);
@@ -96,8 +100,9 @@ TEST(LoadDefinition, KeepsWhatWasReadOfInvalidItems)
         kPaper + kGoodDate + Caption(3, QString()) + Caption(7, QStringLiteral("要冷蔵"))));
     ASSERT_TRUE(result.loaded);
     const TLabelDefinition& d = *result.definition;
-    EXPECT_EQ(d.paper, (TLabelPaper {true, 210, 297, 13, 7, 63, 33, 3, 8, 3, 0,
-                           QStringLiteral("Noto Sans CJK JP")}));
+    EXPECT_EQ(d.paper,
+        (TLabelPaper {
+            true, 210, 297, 13, 7, 63, 33, 3, 8, 3, 0, QStringLiteral("Noto Sans CJK JP")}));
     EXPECT_EQ(d.date, (TDateItem {true, 6, 3, 12, 0, 63, 2}));
     EXPECT_FALSE(d.captions[3].valid);
     EXPECT_EQ(d.captions[7], (TLabelItem {true, 5, 18, 26, 0, 63, QStringLiteral("要冷蔵")}));
@@ -113,8 +118,8 @@ TEST(LoadDefinition, UnreadableFilesLoadNothing)
     ASSERT_EQ(notThere.messages.size(), 2u);
     EXPECT_TRUE(notThere.messages[0].text.startsWith(QStringLiteral("ファイル ") + missing));
     EXPECT_EQ(notThere.messages[1],
-        (Message {missing + QStringLiteral(" を開けませんでした"), QStringLiteral("File Read Error"),
-            MessageIcon::Error}));
+        (Message {missing + QStringLiteral(" を開けませんでした"),
+            QStringLiteral("File Read Error"), MessageIcon::Error}));
     EXPECT_FALSE(notThere.loaded);
     EXPECT_FALSE(notThere.definition);
     EXPECT_FALSE(notThere.encoding);
@@ -132,7 +137,8 @@ TEST(LoadDefinition, UnreadableFilesLoadNothing)
 TEST(LoadDefinition, FailedFontCheckLoadsNothingAfterTheWarning)
 {
     TestFiles files;
-    const QString path = files.writeDefinition(QStringLiteral("d.txt"), kPaper + QStringLiteral("[Date]\n"));
+    const QString path
+        = files.writeDefinition(QStringLiteral("d.txt"), kPaper + QStringLiteral("[Date]\n"));
     QString checked;
     const LoadResult result = LoadDefinition(path, [&](const QString& name) {
         checked = name;

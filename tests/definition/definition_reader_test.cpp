@@ -37,7 +37,8 @@ TEST(SplitLines, CutsAtEveryKindOfLineBreak)
             {QStringLiteral("a"), QString(), QStringLiteral("b")}},
         {u"NUL ends the text", QStringLiteral("a\nb") + QChar(u'\0') + QStringLiteral("c\nd"),
             {QStringLiteral("a"), QStringLiteral("b")}},
-        {u"blanks are kept", QStringLiteral("  x\t\n\t"), {QStringLiteral("  x\t"), QStringLiteral("\t")}},
+        {u"blanks are kept", QStringLiteral("  x\t\n\t"),
+            {QStringLiteral("  x\t"), QStringLiteral("\t")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.name));
@@ -196,7 +197,8 @@ TEST(SectionReaders, ReadTheWorkedExample)
 {
     TLabelDefinition d;
     ASSERT_TRUE(ReadLabelPaper(d.paper, kWorkedExample));
-    const TLabelPaper paper {true, 210, 297, 13, 7, 63, 33, 3, 8, 3, 0, QStringLiteral("Meiryo UI")};
+    const TLabelPaper paper {
+        true, 210, 297, 13, 7, 63, 33, 3, 8, 3, 0, QStringLiteral("Meiryo UI")};
     EXPECT_EQ(d.paper, paper);
 
     ASSERT_TRUE(ReadDateItem(d.date, kWorkedExample));
@@ -236,13 +238,14 @@ TEST(SectionReaders, MissingTextOrMissingSectionIsInvalid)
     const Case cases[] = {
         {u"no section", Lines({u"[Other]", u"font_name = F"})},
         {u"empty font name", Lines({u"[LabelPaper]", u"font_name = ; none"})},
-        {u"row_margin missing", Lines({u"[LabelPaper]", u"font_name = F", u"width=1", u"height=1",
-                                     u"top_margin=1", u"left_margin=1", u"label_width=1",
-                                     u"label_height=1", u"columns=1", u"rows=1", u"column_margin=1"})},
+        {u"row_margin missing",
+            Lines({u"[LabelPaper]", u"font_name = F", u"width=1", u"height=1", u"top_margin=1",
+                u"left_margin=1", u"label_width=1", u"label_height=1", u"columns=1", u"rows=1",
+                u"column_margin=1"})},
         {u"only the second of two sections is valid",
-            Lines({u"[LabelPaper]", u"font_name = F", u"[LabelPaper]", u"font_name = F",
-                u"width=1", u"height=1", u"top_margin=1", u"left_margin=1", u"label_width=1",
-                u"label_height=1", u"columns=1", u"rows=1", u"column_margin=1", u"row_margin=1"})},
+            Lines({u"[LabelPaper]", u"font_name = F", u"[LabelPaper]", u"font_name = F", u"width=1",
+                u"height=1", u"top_margin=1", u"left_margin=1", u"label_width=1", u"label_height=1",
+                u"columns=1", u"rows=1", u"column_margin=1", u"row_margin=1"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Name(c.name));
@@ -252,16 +255,18 @@ TEST(SectionReaders, MissingTextOrMissingSectionIsInvalid)
     }
 
     TLabelItem item;
-    EXPECT_FALSE(ReadLabelString(item, Lines({u"[LabelString3]", u"caption =", u"font_height=1",
-                                               u"top=1", u"bottom=1", u"left=1", u"right=1"}),
+    EXPECT_FALSE(ReadLabelString(item,
+        Lines({u"[LabelString3]", u"caption =", u"font_height=1", u"top=1", u"bottom=1", u"left=1",
+            u"right=1"}),
         3));
 }
 
 TEST(SectionReaders, StoreZeroAndNegativeValuesAsRead)
 {
     TDateItem date;
-    ASSERT_TRUE(ReadDateItem(date, Lines({u"[Date]", u"font_height=0", u"top=9", u"bottom=-1",
-                                           u"left=$10", u"right=0", u"days_to_add=-3"})));
+    ASSERT_TRUE(ReadDateItem(date,
+        Lines({u"[Date]", u"font_height=0", u"top=9", u"bottom=-1", u"left=$10", u"right=0",
+            u"days_to_add=-3"})));
     EXPECT_EQ(date, (TDateItem {true, 0, 9, -1, 16, 0, -3}));
 }
 

@@ -1,8 +1,8 @@
 #include "definition/text_file.h"
 
 #include "definition/definition_reader.h"
-#include "encoding/encoding_detect.h"
 #include "definition/test_files.h"
+#include "encoding/encoding_detect.h"
 
 #include <QFileInfo>
 
@@ -66,9 +66,14 @@ TEST(ReadTextFile, AnswersFromTheBytes)
             std::nullopt, {}},
         {"UTF-16 without a mark reads as Shift_JIS", "\x65\xE5\x67\x2C", etSJIS,
             QStringLiteral("e虍,"), {}},
-        {"UTF-8 mark removed", "\xEF\xBB\xBF" "a", etUTF8BOM, QStringLiteral("a"), {}},
-        {"only one of two UTF-8 marks removed", "\xEF\xBB\xBF\xEF\xBB\xBF" "a", etUTF8BOM,
-            QString(QChar(0xFEFF)) + u'a', {}},
+        {"UTF-8 mark removed",
+            "\xEF\xBB\xBF"
+            "a",
+            etUTF8BOM, QStringLiteral("a"), {}},
+        {"only one of two UTF-8 marks removed",
+            "\xEF\xBB\xBF\xEF\xBB\xBF"
+            "a",
+            etUTF8BOM, QString(QChar(0xFEFF)) + u'a', {}},
         {"UTF-16 LE mark removed", QByteArray("\xFF\xFE\x41\x00\xE5\x65", 6), et16LE,
             QStringLiteral("A日"), {}},
         {"UTF-16 BE mark removed", QByteArray("\xFE\xFF\x65\xE5\x00\x41", 6), et16BE,

@@ -100,12 +100,10 @@ TEST_F(OptionsDialogTest, ControlsHaveTheirCaptionsAndPlaces)
     };
     const Control controls[] = {
         {dialog.btnOK, "btnOK", &dialog, QStringLiteral("OK"), {59, 306, 75, 25}},
-        {dialog.btnCancel, "btnCancel", &dialog, QStringLiteral("キャンセル"),
-            {170, 306, 75, 25}},
+        {dialog.btnCancel, "btnCancel", &dialog, QStringLiteral("キャンセル"), {170, 306, 75, 25}},
         {dialog.GroupBox1, "GroupBox1", &dialog, QStringLiteral("日付"), {8, 8, 161, 49}},
         {dialog.DateTimePicker1, "DateTimePicker1", dialog.GroupBox1, {}, {33, 17, 104, 21}},
-        {dialog.GroupBox2, "GroupBox2", &dialog, QStringLiteral("印刷箇所指定"),
-            {8, 76, 273, 217}},
+        {dialog.GroupBox2, "GroupBox2", &dialog, QStringLiteral("印刷箇所指定"), {8, 76, 273, 217}},
         {dialog.btnAllSet, "btnAllSet", dialog.GroupBox2, QStringLiteral("全て選択"),
             {200, 39, 57, 25}},
         {dialog.btnAllClear, "btnAllClear", dialog.GroupBox2, QStringLiteral("全て解除"),
@@ -186,8 +184,8 @@ const std::string kThreeByTwo = "XXX....."
                                 "........"
                                 "........"
                                 "........";
-const std::string kEveryBox(kGrid * kGrid, 'X');
-const std::string kNoBox(kGrid * kGrid, '.');
+const std::string kEveryBox(kGrid* kGrid, 'X');
+const std::string kNoBox(kGrid* kGrid, '.');
 
 TEST_F(OptionsDialogTest, SheetSizeDecidesWhichBoxesCanBeChosen)
 {
@@ -329,8 +327,7 @@ TEST_F(OptionsDialogTest, ExecuteReportsChangesAndCancelUndoesThem)
         {"all cleared then all selected, OK",
             {Click(&TDialog1::btnAllClear), Click(&TDialog1::btnAllSet), Click(&TDialog1::btnOK)},
             false, none, true},
-        {"cleared box, Cancel", {ClickBox(1, 2), Click(&TDialog1::btnCancel)}, false, none,
-            true},
+        {"cleared box, Cancel", {ClickBox(1, 2), Click(&TDialog1::btnCancel)}, false, none, true},
         {"cleared box, Escape", {ClickBox(1, 2), Press(Qt::Key_Escape)}, false, none, true},
         {"cleared box, window closed", {ClickBox(1, 2), kCloseWindow}, false, none, true},
         {"new date, OK", {kStepDate, Click(&TDialog1::btnOK)}, true, none, false},

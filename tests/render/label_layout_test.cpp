@@ -97,7 +97,8 @@ TEST(BuildLabelLayout, MeasuresWithTheCanvasFaceAtTheCellHeight)
     const QFont font = LabelFont(canvas.painter.font(), 40, canvas.image);
     const QFontMetricsF metrics(font, &canvas.image);
     EXPECT_NEAR(metrics.height(), 40.0, 0.5); // ascent + descent make the cell
-    EXPECT_EQ(layout.items[0].width, std::llround(metrics.horizontalAdvance(definition.captions[0].caption)));
+    EXPECT_EQ(layout.items[0].width,
+        std::llround(metrics.horizontalAdvance(definition.captions[0].caption)));
     EXPECT_EQ(layout.items[0].x, (1000 - layout.items[0].width) / 2);
 }
 
@@ -121,10 +122,13 @@ TEST(DrawLabelTexts, WritesIntoSelectedLabelsOnly)
     TLabelLayout layout;
     BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
     std::vector<std::pair<int, int>> asked;
-    DrawLabelTexts(layout, canvas.painter, [&](int column, int row) {
-        asked.emplace_back(column, row);
-        return !(column == 1 && row == 2);
-    }, 200, 200);
+    DrawLabelTexts(
+        layout, canvas.painter,
+        [&](int column, int row) {
+            asked.emplace_back(column, row);
+            return !(column == 1 && row == 2);
+        },
+        200, 200);
     canvas.painter.end();
 
     ASSERT_EQ(asked.size(), 16u);
@@ -144,7 +148,8 @@ TEST(DrawLabelTexts, NeverWalksLabelsOffThePaper)
     TLabelLayout layout;
     BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
     std::int64_t visited = 0;
-    DrawLabelTexts(layout, canvas.painter, [&](int, int) { return ++visited, true; }, 100, 100);
+    DrawLabelTexts(
+        layout, canvas.painter, [&](int, int) { return ++visited, true; }, 100, 100);
     EXPECT_LE(visited, 11 * 11);
     EXPECT_GE(visited, 10 * 10);
 }

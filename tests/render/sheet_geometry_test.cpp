@@ -39,9 +39,9 @@ TEST(VisibleIndices, AgreesWithWalkingEveryLabel)
         const std::int64_t extent = small(random) + 20;
         const IndexRange expected = VisibleByWalking(margin, pitch, n, low, high, extent);
         const IndexRange actual = VisibleIndices(margin, pitch, n, low, high, extent);
-        SCOPED_TRACE(testing::Message() << "margin " << margin << " pitch " << pitch << " count "
-                                        << n << " reach [" << low << ", " << high << ") extent "
-                                        << extent);
+        SCOPED_TRACE(testing::Message()
+            << "margin " << margin << " pitch " << pitch << " count " << n << " reach [" << low
+            << ", " << high << ") extent " << extent);
         if (pitch == 0 && !expected.empty()) {
             // Labels in one place are drawn at most nine times.
             EXPECT_EQ(actual.begin, 0);
@@ -63,8 +63,8 @@ TEST(VisibleIndices, LargestSheetsGiveOnlyTheLabelsOnThePaper)
     EXPECT_EQ(range.begin, 0);
     EXPECT_EQ(range.end, 100);
     // The largest pitches and margins do not overflow.
-    const IndexRange far = VisibleIndices(INT32_MIN, 2 * std::int64_t {INT32_MAX}, INT32_MAX, 0,
-        INT32_MAX, 100);
+    const IndexRange far
+        = VisibleIndices(INT32_MIN, 2 * std::int64_t {INT32_MAX}, INT32_MAX, 0, INT32_MAX, 100);
     EXPECT_EQ(far.begin, 1);
     EXPECT_EQ(far.end, 1);
 }

@@ -10,8 +10,8 @@ const LabelSelection kAllSelected = [](int, int) { return true; };
 TLabelDefinition Sheet(std::int32_t columns, std::int32_t rows)
 {
     TLabelDefinition definition;
-    definition.paper = {true, 210, 297, 13, 7, 63, 33, columns, rows, 3, 0,
-        QStringLiteral("Noto Sans CJK JP")};
+    definition.paper
+        = {true, 210, 297, 13, 7, 63, 33, columns, rows, 3, 0, QStringLiteral("Noto Sans CJK JP")};
     definition.date = {true, 6, 3, 12, 0, 63, 0};
     definition.captions[0] = {true, 8, 18, 26, 0, 63, QStringLiteral("賞味期限")};
     return definition;
@@ -82,7 +82,8 @@ TEST(RenderSheetPreview, FramesEveryLabelAndTextsOnlySelectedOnes)
 TEST(RenderSheetPreview, EmptySheetsAreWhiteAndNoPaperIsNoPicture)
 {
     for (auto [columns, rows] : {std::pair {0, 8}, std::pair {3, 0}, std::pair {-2, -2}}) {
-        const QImage picture = RenderSheetPreview(Sheet(columns, rows), QDate(2026, 1, 1), kAllSelected);
+        const QImage picture
+            = RenderSheetPreview(Sheet(columns, rows), QDate(2026, 1, 1), kAllSelected);
         EXPECT_EQ(NonWhiteIn(picture, picture.rect()), 0) << columns << " x " << rows;
     }
     TLabelDefinition noPaper = Sheet(3, 8);
@@ -116,26 +117,30 @@ TEST(RenderSheetPreview, ExtremeValuesDoNotBreakDrawing)
         {"largest font", [](TLabelDefinition& d) { d.captions[0].font_height = INT32_MAX; }},
         {"most negative font", [](TLabelDefinition& d) { d.date.font_height = INT32_MIN; }},
         {"zero font", [](TLabelDefinition& d) { d.date.font_height = 0; }},
-        {"box at the ends of the range", [](TLabelDefinition& d) {
-             d.captions[0].left = INT32_MIN;
-             d.captions[0].right = INT32_MAX;
-         }},
+        {"box at the ends of the range",
+            [](TLabelDefinition& d) {
+                d.captions[0].left = INT32_MIN;
+                d.captions[0].right = INT32_MAX;
+            }},
         {"negative pitch", [](TLabelDefinition& d) { d.paper.label_width = -80; }},
-        {"margins far away", [](TLabelDefinition& d) {
-             d.paper.left_margin = INT32_MIN;
-             d.paper.top_margin = INT32_MAX;
-         }},
-        {"all in one place", [](TLabelDefinition& d) {
-             d.paper.label_width = 0;
-             d.paper.column_margin = 0;
-             d.paper.columns = INT32_MAX;
-         }},
+        {"margins far away",
+            [](TLabelDefinition& d) {
+                d.paper.left_margin = INT32_MIN;
+                d.paper.top_margin = INT32_MAX;
+            }},
+        {"all in one place",
+            [](TLabelDefinition& d) {
+                d.paper.label_width = 0;
+                d.paper.column_margin = 0;
+                d.paper.columns = INT32_MAX;
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TLabelDefinition definition = Sheet(3, 8);
         c.change(definition);
-        EXPECT_EQ(RenderSheetPreview(definition, QDate(2026, 1, 1), kAllSelected).size(), QSize(420, 594));
+        EXPECT_EQ(RenderSheetPreview(definition, QDate(2026, 1, 1), kAllSelected).size(),
+            QSize(420, 594));
     }
 }
 

@@ -16,7 +16,8 @@ TLabelPaper Paper(std::int32_t columns, std::int32_t rows)
 TEST(NeedsCopiesConfirmation, OnlyForSeveralCopiesWithLabelsLeftOut)
 {
     const LabelSelection all = [](int, int) { return true; };
-    const LabelSelection oneLeftOut = [](int column, int row) { return !(column == 2 && row == 7); };
+    const LabelSelection oneLeftOut
+        = [](int column, int row) { return !(column == 2 && row == 7); };
     const LabelSelection beyondGridLeftOut = [](int column, int) { return column < 8; };
     struct Case {
         const char* name;
@@ -53,7 +54,8 @@ QByteArray PrintToPdf(const TLabelDefinition& definition, int copies, QString& p
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        problem = PrintSheet(writer, definition, copies, QDate(2026, 12, 15), [](int, int) { return true; });
+        problem = PrintSheet(
+            writer, definition, copies, QDate(2026, 12, 15), [](int, int) { return true; });
     }
     return buffer.data();
 }
@@ -63,7 +65,8 @@ TEST(PrintSheet, OnePagePerCopyAndAtLeastOne)
     TLabelDefinition definition;
     definition.paper = Paper(3, 8);
     definition.captions[0] = {true, 5, 0, 10, 0, 70, QStringLiteral("賞味期限")};
-    for (auto [copies, pages] : {std::pair {3, 3}, std::pair {1, 1}, std::pair {0, 1}, std::pair {-4, 1}}) {
+    for (auto [copies, pages] :
+        {std::pair {3, 3}, std::pair {1, 1}, std::pair {0, 1}, std::pair {-4, 1}}) {
         QString problem;
         EXPECT_EQ(PdfPages(PrintToPdf(definition, copies, problem)), pages) << copies;
         EXPECT_TRUE(problem.isEmpty());
