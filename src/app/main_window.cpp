@@ -88,11 +88,6 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     scrollArea->setFrameShape(QFrame::NoFrame);
     setCentralWidget(scrollArea);
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setNameFilters(
-        {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("全てのファイル (*)")});
-
     createMenu();
     m_dialog = new TDialog1(this);
     restoreSize();
@@ -195,11 +190,24 @@ void TForm1::mPrintClick()
     runReportingErrors([&] { PrintLabels(m_currentDefinition, copies); });
 }
 
+QFileDialog& TForm1::OpenDialog()
+{
+    // A file dialog costs a quarter of start-up to build; most sessions never open one.
+    if (!OpenDialog1) {
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+        OpenDialog1->setNameFilters(
+            {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("全てのファイル (*)")});
+    }
+    return *OpenDialog1;
+}
+
 void TForm1::mOpenClick()
 {
-    if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
+    QFileDialog& dialog = OpenDialog();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString path = OpenDialog1->selectedFiles().first();
+    const QString path = dialog.selectedFiles().first();
     runReportingErrors([&] { LoadDefinitionFile(path); });
 }
 

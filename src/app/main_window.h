@@ -52,6 +52,9 @@ public:
     void PrintLabels(const TLabelDefinition& definition, int copies);
     // The printer of the print dialog, made on first use and kept.
     QPrinter& Printer();
+    // The file dialog of the Open command, made on first use and kept, so
+    // that it opens where it was left.
+    QFileDialog& OpenDialog();
 
     const TLabelDefinition& CurrentDefinition() const { return m_currentDefinition; }
     TDialog1* Dialog1() const { return m_dialog; }
@@ -61,7 +64,7 @@ public:
     // The components, reachable for tests.
     QScrollArea* scrollArea;
     QLabel* Image1;
-    QFileDialog* OpenDialog1;
+    QFileDialog* OpenDialog1 = nullptr; // see OpenDialog()
     QAction* mPrint;
     QAction* N1;
     QAction* mOpen;

@@ -8,12 +8,14 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
 
 namespace labelon {
@@ -166,6 +168,31 @@ TEST(MainWindow, DecodingErrorInADropIsShownAndTheWindowGoesOn)
     EXPECT_EQ(window.shown[0].caption, QStringLiteral("ラベロン"));
     EXPECT_EQ(window.shown[0].icon, MessageIcon::Error);
     EXPECT_FALSE(window.form.CurrentDefinition().paper.valid);
+}
+
+TEST(MainWindow, OpenLoadsTheChosenFileAndCancelLoadsNothing)
+{
+    Window window;
+    const QString sheet = window.files.writeDefinition(QStringLiteral("sheet.txt"), kSheet);
+    // The dialog runs modally: answer it from the event loop it starts.
+    const auto openAnswering = [&](bool accept) {
+        QTimer::singleShot(0, [&window, &sheet, accept] {
+            QFileDialog& dialog = window.form.OpenDialog();
+            dialog.selectFile(sheet);
+            QDialog& answered = dialog; // QFileDialog hides accept() behind protected
+            accept ? answered.accept() : answered.reject();
+        });
+        window.form.mOpen->trigger();
+    };
+
+    openAnswering(false);
+    EXPECT_FALSE(window.form.CurrentDefinition().paper.valid);
+    openAnswering(true);
+    EXPECT_EQ(window.form.CurrentDefinition().paper.columns, 2);
+    EXPECT_TRUE(window.shown.empty());
+    EXPECT_EQ(window.form.OpenDialog().nameFilters(),
+        QStringList(
+            {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("全てのファイル (*)")}));
 }
 
 int PdfPagesIn(const QString& path)
