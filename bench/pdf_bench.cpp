@@ -1,10 +1,10 @@
 // A PDF of many copies of a 24-label sheet: the time to write it and its
 // size per page (fonts should be embedded once, not once a page).
 #include "definition/definition_loader.h"
-#include "render/sheet_printer.h"
+#include "render/sheet_pdf.h"
 
 #include <QBuffer>
-#include <QPdfWriter>
+#include <QPageSize>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -15,11 +15,8 @@ QByteArray WritePdf(const TLabelDefinition& definition, int copies)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
-        PrintSheet(writer, definition, copies, QDate(2026, 12, 15), [](int, int) { return true; });
-    }
+    WriteSheetPdf(buffer, QPageSize(QPageSize::A4), QStringLiteral("bench"), definition, copies,
+        QDate(2026, 12, 15), [](int, int) { return true; });
     return buffer.data();
 }
 

@@ -22,4 +22,5 @@ bin=build/bench/bin
 # Start-up to a painted window, with the 24-label sheet in millimetres.
 hyperfine --warmup 3 --runs 30 -N \
     "$bin/startup_empty_window" \
+    "$bin/startup_menu_window" \
     "$bin/startup_labelon_window tests/definition/data/sheet.sjis.txt"

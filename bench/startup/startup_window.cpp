@@ -1,9 +1,11 @@
 // Start-up to a shown window, measured from outside (hyperfine): the program
-// quits as soon as its window has been painted once. Built twice: as an
-// empty Qt Widgets window, and with labelon's window and first load.
+// quits as soon as its window has been painted once. Built three times: as an
+// empty Qt Widgets window, as one with a menu bar (the first text drawn loads
+// the font database), and with labelon's window and first load.
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTimer>
 
 #ifdef LABELON_WINDOW
@@ -40,6 +42,9 @@ int main(int argc, char* argv[])
 #else
     QMainWindow window;
     window.resize(651, 358);
+#ifdef WITH_MENU_BAR
+    window.menuBar()->addAction(QStringLiteral("開く"));
+#endif
 #endif
     app.installEventFilter(&quitter);
     window.show();

@@ -4,11 +4,11 @@
 #include "cli/loading.h"
 #include "cli/print_choice.h"
 #include "definition/integer_value.h"
+#include "render/sheet_pdf.h"
 #include "render/sheet_printer.h"
 
 #include <QFileInfo>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -23,8 +23,6 @@ const QString kCopies = QStringLiteral("--copies");
 const QString kPaper = QStringLiteral("--paper");
 const QString kOutput = QStringLiteral("-o");
 const QString kPrinter = QStringLiteral("--printer");
-
-constexpr int kPdfResolution = 1200;
 
 // Everything a sheet on paper needs from the command line.
 struct SheetRequest {
@@ -111,18 +109,9 @@ QString WritePdf(const QString& path, const QPageSize& paper, const TLabelDefini
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    QString problem;
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kPdfResolution);
-        writer.setCreator(QStringLiteral("labelon"));
-        writer.setTitle(QFileInfo(request.file).fileName());
-        writer.setPageSize(paper);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        problem = PrintSheet(writer, definition, request.copies,
-            PrintDateFor(request.choice, definition),
-            SelectionFor(request.choice, definition.paper));
-    }
+    const QString problem = WriteSheetPdf(file, paper, QFileInfo(request.file).fileName(),
+        definition, request.copies, PrintDateFor(request.choice, definition),
+        SelectionFor(request.choice, definition.paper));
     if (!problem.isEmpty()) {
         file.cancelWriting();
         return problem;
