@@ -3,13 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-if ! command -v hyperfine >/dev/null; then
-    as_root=()
-    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq hyperfine
-fi
+scripts/setup.sh hyperfine
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLABELON_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)"
 cp examples/default.txt build/bench/bin/default.txt

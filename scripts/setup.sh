@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages that building, running and testing need,
+# and any further packages named on the command line (scripts/setup.sh PACKAGE...).
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libuchardet-dev
     fonts-noto-cjk
     cups cups-client printer-driver-cups-pdf poppler-utils
+    "$@"
 )
 
 missing=()

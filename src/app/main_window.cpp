@@ -135,9 +135,8 @@ void TForm1::LoadDefinitionFile(const QString& path)
 
 void TForm1::DrawPreview(const TLabelDefinition& definition)
 {
-    const TDialog1& dialog = *m_dialog;
-    const QImage picture = RenderSheetPreview(definition, dialog.PrintDate(),
-        [&dialog](int column, int row) { return IsLabelSelected(dialog, column, row); });
+    const QImage picture
+        = RenderSheetPreview(definition, m_dialog->PrintDate(), SelectedLabels(*m_dialog));
     Image1->setPixmap(QPixmap::fromImage(picture));
     Image1->resize(picture.size());
 }
@@ -163,9 +162,7 @@ QPrinter& TForm1::Printer()
 
 void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
 {
-    const TDialog1& dialog = *m_dialog;
-    const LabelSelection isSelected
-        = [&dialog](int column, int row) { return IsLabelSelected(dialog, column, row); };
+    const LabelSelection isSelected = SelectedLabels(*m_dialog);
     if (NeedsCopiesConfirmation(definition.paper, copies, isSelected)
         && !m_askQuestion({QStringLiteral("ラベルの個別印刷が指定されてます\n"
                                           "複数枚印刷されますがよろしいですか？"),
@@ -174,7 +171,7 @@ void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
     }
     QPrinter& printer = Printer();
     const QString problem
-        = PrintOnPrinter(printer, definition, copies, dialog.PrintDate(), isSelected);
+        = PrintOnPrinter(printer, definition, copies, m_dialog->PrintDate(), isSelected);
     printer.setCopyCount(copies); // the dialog offers the same count next time
     if (!problem.isEmpty())
         m_showMessage({problem, ApplicationCaption(), MessageIcon::Error});

@@ -24,6 +24,13 @@ CliResult UsageError(const QString& problem)
     return {kExitUsage, QString(), QStringLiteral("labelon-cli: %1\n").arg(problem) + UsageText()};
 }
 
+CliResult Failed(CliResult result, const QString& problem)
+{
+    result.exitCode = kExitFailed;
+    result.err += QStringLiteral("labelon-cli: %1\n").arg(problem);
+    return result;
+}
+
 CliResult RunCli(const QStringList& arguments)
 {
     if (arguments.isEmpty())

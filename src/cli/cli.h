@@ -20,5 +20,7 @@ CliResult RunCli(const QStringList& arguments);
 
 QString UsageText();
 CliResult UsageError(const QString& problem);
+// result with "labelon-cli: problem" added to its standard error, and exit code 1.
+CliResult Failed(CliResult result, const QString& problem);
 
 } // namespace labelon::cli

@@ -38,4 +38,15 @@ QString MessagesForStderr(const LoadOutcome& outcome)
     return err;
 }
 
+std::optional<TLabelDefinition> LoadSheet(const QString& file, CliResult& result)
+{
+    const LoadOutcome outcome = LoadForCommand(file);
+    result.err += MessagesForStderr(outcome);
+    if (!outcome.load.loaded) {
+        result.exitCode = kExitFailed;
+        return std::nullopt;
+    }
+    return *outcome.load.definition;
+}
+
 } // namespace labelon::cli

@@ -2,6 +2,7 @@
 // becomes lines on standard error.
 #pragma once
 
+#include "cli/cli.h"
 #include "definition/definition_loader.h"
 
 #include <QString>
@@ -19,5 +20,9 @@ LoadOutcome LoadForCommand(const QString& file);
 
 // "caption: text" per message (the text alone for a plain message), then the error.
 QString MessagesForStderr(const LoadOutcome& outcome);
+
+// Loads a sheet to draw or print: the messages go to result's standard
+// error; when the file does not load, result exits with 1 and nothing returns.
+std::optional<TLabelDefinition> LoadSheet(const QString& file, CliResult& result);
 
 } // namespace labelon::cli

@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "cli/loading.h"
+#include "cli/output_file.h"
 #include "cli/print_choice.h"
 #include "definition/integer_value.h"
 #include "render/sheet_pdf.h"
@@ -12,7 +13,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace labelon::cli {
 namespace {
@@ -83,42 +83,14 @@ std::optional<QPageSize> ParsePaper(const QString& text)
     return QPageSize(millimetres, QPageSize::Millimeter);
 }
 
-// Loads the file; on failure the result already says why.
-std::optional<TLabelDefinition> LoadSheet(const SheetRequest& request, CliResult& result)
-{
-    const LoadOutcome outcome = LoadForCommand(request.file);
-    result.err += MessagesForStderr(outcome);
-    if (!outcome.load.loaded) {
-        result.exitCode = kExitFailed;
-        return std::nullopt;
-    }
-    return *outcome.load.definition;
-}
-
-CliResult Failed(CliResult result, const QString& problem)
-{
-    result.exitCode = kExitFailed;
-    result.err += QStringLiteral("labelon-cli: %1\n").arg(problem);
-    return result;
-}
-
-// The whole file or none: a failure leaves nothing that looks like a finished PDF.
 QString WritePdf(const QString& path, const QPageSize& paper, const TLabelDefinition& definition,
     const SheetRequest& request)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    const QString problem = WriteSheetPdf(file, paper, QFileInfo(request.file).fileName(),
-        definition, request.copies, PrintDateFor(request.choice, definition),
-        SelectionFor(request.choice, definition.paper));
-    if (!problem.isEmpty()) {
-        file.cancelWriting();
-        return problem;
-    }
-    if (!file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    return {};
+    return WriteWholeFile(path, [&](QIODevice& out) {
+        return WriteSheetPdf(out, paper, QFileInfo(request.file).fileName(), definition,
+            request.copies, PrintDateFor(request.choice, definition),
+            SelectionFor(request.choice, definition.paper));
+    });
 }
 
 std::optional<QPrinterInfo> ChoosePrinter(const Arguments& parsed, QString& problem)
@@ -152,7 +124,7 @@ CliResult RunPdf(const QStringList& arguments)
         return UsageError(QStringLiteral("--paper takes A4, Letter or WIDTHxHEIGHTmm"));
 
     CliResult result;
-    const auto definition = LoadSheet(request, result);
+    const auto definition = LoadSheet(request.file, result);
     if (!definition)
         return result;
     if (const QString problem = WritePdf(outputs.first(), *paper, *definition, request);
@@ -169,7 +141,7 @@ CliResult RunPrint(const QStringList& arguments)
         return UsageError(request.problem);
 
     CliResult result;
-    const auto definition = LoadSheet(request, result);
+    const auto definition = LoadSheet(request.file, result);
     if (!definition)
         return result;
     QString problem;

@@ -2,29 +2,23 @@
 
 #include "cli/arguments.h"
 #include "cli/loading.h"
+#include "cli/output_file.h"
 #include "cli/print_choice.h"
 #include "render/sheet_preview.h"
 
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace labelon::cli {
 namespace {
 
-// Written whole or not at all: a failed write leaves no half picture behind.
 QString SavePng(const QImage& picture, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    QImageWriter writer(&file, "png");
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return writer.errorString();
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return WriteWholeFile(path, [&](QIODevice& out) {
+        QImageWriter writer(&out, "png");
+        if (writer.write(picture))
+            return QString();
+        return QStringLiteral("cannot write %1: %2").arg(path, writer.errorString());
+    });
 }
 
 } // namespace
@@ -42,28 +36,20 @@ CliResult RunPng(const QStringList& arguments)
     if (!choice.problem.isEmpty())
         return UsageError(choice.problem);
 
-    const LoadOutcome outcome = LoadForCommand(parsed.files.first());
-    CliResult result {kExitDone, QString(), MessagesForStderr(outcome)};
-    if (!outcome.load.loaded) {
-        result.exitCode = kExitFailed;
+    CliResult result;
+    const auto definition = LoadSheet(parsed.files.first(), result);
+    if (!definition)
         return result;
-    }
-    const TLabelDefinition& definition = *outcome.load.definition;
     const QImage picture = RenderSheetPreview(
-        definition, PrintDateFor(choice, definition), SelectionFor(choice, definition.paper));
+        *definition, PrintDateFor(choice, *definition), SelectionFor(choice, definition->paper));
     if (picture.isNull()) {
-        result.err
-            += QStringLiteral("labelon-cli: the paper is %1 x %2: there is no picture to write\n")
-                   .arg(definition.paper.width)
-                   .arg(definition.paper.height);
-        result.exitCode = kExitFailed;
-        return result;
+        return Failed(result,
+            QStringLiteral("the paper is %1 x %2: there is no picture to write")
+                .arg(definition->paper.width)
+                .arg(definition->paper.height));
     }
-    if (const QString problem = SavePng(picture, outputs.first()); !problem.isEmpty()) {
-        result.err
-            += QStringLiteral("labelon-cli: cannot write %1: %2\n").arg(outputs.first(), problem);
-        result.exitCode = kExitFailed;
-    }
+    if (const QString problem = SavePng(picture, outputs.first()); !problem.isEmpty())
+        return Failed(result, problem);
     return result;
 }
 

@@ -6,8 +6,6 @@
 namespace labelon::cli {
 namespace {
 
-constexpr int kGridSize = 8;
-
 std::optional<GridCell> ParseGridCell(const QString& text)
 {
     const QStringList parts = text.split(u',');
@@ -15,7 +13,8 @@ std::optional<GridCell> ParseGridCell(const QString& text)
         return std::nullopt;
     const auto row = ParseIntegerValue(parts[0]);
     const auto column = ParseIntegerValue(parts[1]);
-    if (!row || !column || *row < 0 || *row >= kGridSize || *column < 0 || *column >= kGridSize)
+    if (!row || !column || *row < 0 || *row >= kSelectableGridSize || *column < 0
+        || *column >= kSelectableGridSize)
         return std::nullopt;
     return GridCell {*row, *column};
 }
@@ -53,9 +52,8 @@ QDate PrintDateFor(const PrintChoice& choice, const TLabelDefinition& definition
 
 LabelSelection SelectionFor(const PrintChoice& choice, const TLabelPaper& paper)
 {
-    const bool beyondGrid = paper.columns > kGridSize || paper.rows > kGridSize;
-    return [skipped = choice.skipped, beyondGrid](int column, int row) {
-        if (beyondGrid)
+    return [skipped = choice.skipped, fitsGrid = FitsSelectableGrid(paper)](int column, int row) {
+        if (!fitsGrid)
             return true;
         for (const GridCell& cell : skipped) {
             if (cell.row == row && cell.column == column)

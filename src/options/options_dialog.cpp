@@ -31,22 +31,15 @@ constexpr int kGridTop = 24;
 constexpr int kGridPitch = 23;
 constexpr int kBoxSize = 17;
 
-QPushButton* MakeButton(
+// A captioned control at its place in the designed layout, named as in the design.
+template <typename Control>
+Control* MakeControl(
     const QString& caption, QWidget* parent, const QRect& geometry, const char* name)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
-
-QGroupBox* MakeGroupBox(
-    const QString& caption, QWidget* parent, const QRect& geometry, const char* name)
-{
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry);
-    return box;
+    auto* control = new Control(caption, parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    return control;
 }
 
 QDateEdit* MakeDatePicker(QWidget* parent)
@@ -129,19 +122,22 @@ TDialog1::TDialog1(QWidget* parent)
     setFont(dialogFont);
     setStyleSheet(QLatin1String(kCaptionOnFrameStyle));
 
-    btnOK = MakeButton(QStringLiteral("OK"), this, {59, 306, 75, 25}, "btnOK");
+    btnOK = MakeControl<QPushButton>(QStringLiteral("OK"), this, {59, 306, 75, 25}, "btnOK");
     btnOK->setDefault(true);
-    btnCancel = MakeButton(QStringLiteral("キャンセル"), this, {170, 306, 75, 25}, "btnCancel");
-    GroupBox1 = MakeGroupBox(QStringLiteral("日付"), this, {8, 8, 161, 49}, "GroupBox1");
+    btnCancel = MakeControl<QPushButton>(
+        QStringLiteral("キャンセル"), this, {170, 306, 75, 25}, "btnCancel");
+    GroupBox1 = MakeControl<QGroupBox>(QStringLiteral("日付"), this, {8, 8, 161, 49}, "GroupBox1");
     DateTimePicker1 = MakeDatePicker(GroupBox1);
-    GroupBox2 = MakeGroupBox(QStringLiteral("印刷箇所指定"), this, {8, 76, 273, 217}, "GroupBox2");
+    GroupBox2 = MakeControl<QGroupBox>(
+        QStringLiteral("印刷箇所指定"), this, {8, 76, 273, 217}, "GroupBox2");
     for (int row = 0; row < kGridSize; ++row) {
         for (int column = 0; column < kGridSize; ++column)
             CheckGrid[row][column] = MakeGridBox(row, column, GroupBox2);
     }
-    btnAllSet = MakeButton(QStringLiteral("全て選択"), GroupBox2, {200, 39, 57, 25}, "btnAllSet");
-    btnAllClear
-        = MakeButton(QStringLiteral("全て解除"), GroupBox2, {200, 70, 57, 25}, "btnAllClear");
+    btnAllSet = MakeControl<QPushButton>(
+        QStringLiteral("全て選択"), GroupBox2, {200, 39, 57, 25}, "btnAllSet");
+    btnAllClear = MakeControl<QPushButton>(
+        QStringLiteral("全て解除"), GroupBox2, {200, 70, 57, 25}, "btnAllClear");
 
     // Group boxes take no focus themselves, so the order runs through their contents.
     setTabOrder(btnOK, btnCancel);
@@ -161,13 +157,12 @@ void TDialog1::ApplyDefinition(const TLabelDefinition& definition, QDate today)
     GroupBox1->setEnabled(definition.date.valid);
     DateTimePicker1->setEnabled(definition.date.valid);
 
-    const int columns = definition.paper.columns;
-    const int rows = definition.paper.rows;
+    const TLabelPaper& paper = definition.paper;
     // Sheets wider or taller than the grid cannot be chosen from: print everything.
-    const bool fitsGrid = columns <= kGridSize && rows <= kGridSize;
+    const bool fitsGrid = FitsSelectableGrid(paper);
     for (int row = 0; row < kGridSize; ++row) {
         for (int column = 0; column < kGridSize; ++column) {
-            const bool onSheet = fitsGrid && row < rows && column < columns;
+            const bool onSheet = fitsGrid && row < paper.rows && column < paper.columns;
             SetBox(CheckGrid[row][column], onSheet, true);
         }
     }
@@ -212,6 +207,11 @@ bool IsLabelSelected(const TDialog1& dialog, int column, int row)
         return true;
     const QCheckBox* box = dialog.CheckGrid[row][column];
     return !IsOwnEnabled(box) || box->isChecked();
+}
+
+LabelSelection SelectedLabels(const TDialog1& dialog)
+{
+    return [&dialog](int column, int row) { return IsLabelSelected(dialog, column, row); };
 }
 
 } // namespace labelon

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "definition/label_definition.h"
+#include "render/label_layout.h"
 
 #include <QDate>
 #include <QDialog>
@@ -20,7 +21,7 @@ class TDialog1 : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int kGridSize = 8;
+    static constexpr int kGridSize = kSelectableGridSize;
 
     explicit TDialog1(QWidget* parent = nullptr);
 
@@ -52,5 +53,8 @@ private:
 
 // Labels outside the grid, and labels whose box is disabled, are always selected.
 bool IsLabelSelected(const TDialog1& dialog, int column, int row);
+
+// IsLabelSelected with this dialog, for drawing and printing; the dialog must outlive it.
+LabelSelection SelectedLabels(const TDialog1& dialog);
 
 } // namespace labelon

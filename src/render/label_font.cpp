@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +39,13 @@ QFont LabelFont(const QFont& face, std::int32_t height, const QPaintDevice& devi
     // the painter's mapping then turns those pixels into logical units.
     font.setPointSizeF(std::min(em, kLargestEm) * 72.0 / device.logicalDpiY());
     return font;
+}
+
+void UseDefinitionFace(QPainter& painter, const TLabelPaper& paper)
+{
+    QFont face = painter.font();
+    face.setFamily(paper.font_name);
+    painter.setFont(face);
 }
 
 } // namespace labelon

@@ -4,15 +4,22 @@
 // is off, so a width measured here is the width drawn at any scale.
 #pragma once
 
+#include "definition/label_definition.h"
+
 #include <QFont>
 #include <cstdint>
 
 class QPaintDevice;
+class QPainter;
 
 namespace labelon {
 
 // The face with its size set for device; everything else of face is kept.
 // A height of 0 asks for no size at all: the face comes back unchanged.
 QFont LabelFont(const QFont& face, std::int32_t height, const QPaintDevice& device);
+
+// Gives the painter's font the definition's face: the preview and the printed
+// sheet both draw in it.
+void UseDefinitionFace(QPainter& painter, const TLabelPaper& paper);
 
 } // namespace labelon

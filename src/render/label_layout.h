@@ -34,6 +34,15 @@ struct TLabelLayout {
 // Whether the label in column, row (from 0) is to be printed.
 using LabelSelection = std::function<bool(int column, int row)>;
 
+// Labels can be left out only in the first 8 columns and rows, the grid of
+// the options dialog, and only on a sheet that fits in it.
+inline constexpr int kSelectableGridSize = 8;
+
+inline bool FitsSelectableGrid(const TLabelPaper& paper)
+{
+    return paper.columns <= kSelectableGridSize && paper.rows <= kSelectableGridSize;
+}
+
 // Where a text of the given size starts so that it is centred between two
 // box edges given in either order; halving truncates toward zero.
 std::int64_t CentredOffset(std::int32_t edge1, std::int32_t edge2, std::int64_t size);

@@ -1,5 +1,6 @@
 #include "render/sheet_preview.h"
 
+#include "render/label_font.h"
 #include "render/sheet_geometry.h"
 
 #include <QPainter>
@@ -76,13 +77,6 @@ void DrawFrames(QPainter& painter, const TLabelPaper& paper, QSize picture)
     painter.restore();
 }
 
-void SetFace(QPainter& painter, const TLabelPaper& paper)
-{
-    QFont face = painter.font();
-    face.setFamily(paper.font_name);
-    painter.setFont(face);
-}
-
 } // namespace
 
 QSize PreviewPictureSize(const TLabelPaper& paper)
@@ -109,7 +103,7 @@ QImage RenderSheetPreview(
     MapUnitsToPixels(painter, size);
     DrawFrames(painter, definition.paper, size);
 
-    SetFace(painter, definition.paper);
+    UseDefinitionFace(painter, definition.paper);
     painter.setBrush(Qt::NoBrush);
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -125,7 +119,7 @@ TLabelLayout PreviewLayout(const TLabelDefinition& definition, QDate printDate)
     QImage canvas(kPreviewPixelsPerUnit, kPreviewPixelsPerUnit, QImage::Format_RGB32);
     QPainter painter(&canvas);
     MapUnitsToPixels(painter, canvas.size());
-    SetFace(painter, definition.paper);
+    UseDefinitionFace(painter, definition.paper);
     TLabelLayout layout;
     BuildLabelLayout(layout, painter, definition, printDate);
     return layout;

@@ -1,5 +1,7 @@
 #include "render/sheet_printer.h"
 
+#include "render/label_font.h"
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -7,8 +9,6 @@
 
 namespace labelon {
 namespace {
-
-constexpr int kSelectableGrid = 8;
 
 void UseWholePaper(QPagedPaintDevice& device)
 {
@@ -28,9 +28,7 @@ void MapDefinitionOntoPaper(
 
 void SetUpTextDrawing(QPainter& painter, const TLabelPaper& paper)
 {
-    QFont face = painter.font();
-    face.setFamily(paper.font_name);
-    painter.setFont(face);
+    UseDefinitionFace(painter, paper);
     painter.setPen(Qt::black);
     // Each text covers what lies under it with white, as later texts cover earlier ones.
     painter.setBackgroundMode(Qt::OpaqueMode);
@@ -44,8 +42,8 @@ bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const LabelSe
 {
     if (copies <= 1)
         return false;
-    const int rows = std::clamp(paper.rows, 0, kSelectableGrid);
-    const int columns = std::clamp(paper.columns, 0, kSelectableGrid);
+    const int rows = std::clamp(paper.rows, 0, kSelectableGridSize);
+    const int columns = std::clamp(paper.columns, 0, kSelectableGridSize);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             if (!isSelected(column, row))

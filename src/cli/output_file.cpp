@@ -1,0 +1,24 @@
+#include "cli/output_file.h"
+
+#include <QSaveFile>
+
+namespace labelon::cli {
+
+QString WriteWholeFile(const QString& path, const std::function<QString(QIODevice&)>& write)
+{
+    const auto cannotWrite = [&path](const QString& reason) {
+        return QStringLiteral("cannot write %1: %2").arg(path, reason);
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite(file.errorString());
+    if (const QString problem = write(file); !problem.isEmpty()) {
+        file.cancelWriting();
+        return problem;
+    }
+    if (!file.commit())
+        return cannotWrite(file.errorString());
+    return {};
+}
+
+} // namespace labelon::cli
