@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/sheet_view.h"
 #include "app/window_settings.h"
 #include "definition/definition_loader.h"
 #include "options/options_dialog.h"
@@ -11,21 +12,23 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QScrollArea>
+#include <QStatusBar>
+#include <QTimer>
 #include <exception>
 
 namespace labelon {
 namespace {
 
 constexpr QSize kDesignedSize(651, 358);
-constexpr QSize kEmptyPreviewSize(105, 105);
+constexpr int kDayCheckMilliseconds = 30 * 1000;
 
 QMessageBox::Icon BoxIcon(MessageIcon icon)
 {
@@ -75,23 +78,72 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     , m_settingsPath(settingsPath)
     , m_showMessage([this](const Message& message) { ShowMessageBox(this, message); })
     , m_askQuestion([this](const Message& question) { return AskOkCancel(this, question); })
+    , m_today([] { return QDate::currentDate(); })
 {
     setWindowTitle(ApplicationCaption());
     resize(kDesignedSize);
 
-    Image1 = new QLabel;
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->resize(kEmptyPreviewSize);
-    scrollArea = new QScrollArea;
-    scrollArea->setWidget(Image1);
-    scrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    setCentralWidget(scrollArea);
+    Image1 = new SheetView(m_options);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    setCentralWidget(Image1);
+    connect(Image1, &SheetView::selectionChanged, this, &TForm1::updateStatus);
 
     createMenu();
-    m_dialog = new TDialog1(this);
+    createStatusBar();
     restoreSize();
     setAcceptDrops(true);
+
+    m_dayTimer = new QTimer(this);
+    m_dayTimer->setInterval(kDayCheckMilliseconds);
+    connect(m_dayTimer, &QTimer::timeout, this, &TForm1::CheckToday);
+    m_dayTimer->start();
+}
+
+TDialog1* TForm1::Dialog1()
+{
+    if (!m_dialog)
+        m_dialog = new TDialog1(m_options, this);
+    return m_dialog;
+}
+
+void TForm1::createStatusBar()
+{
+    FileStatus = new QLabel;
+    DateStatus = new QLabel;
+    CountStatus = new QLabel;
+    statusBar()->addWidget(FileStatus, 1);
+    statusBar()->addPermanentWidget(DateStatus);
+    statusBar()->addPermanentWidget(CountStatus);
+}
+
+void TForm1::updateStatus()
+{
+    if (m_currentFile.isEmpty())
+        return;
+    FileStatus->setText(QFileInfo(m_currentFile).fileName());
+    FileStatus->setToolTip(m_currentFile);
+    DateStatus->setText(QStringLiteral("印刷日 ") + DateWithOffset(m_options.printDate, m_today()));
+    const QLocale locale(QLocale::Japanese);
+    CountStatus->setText(QStringLiteral("印刷するラベル %1 / %2")
+                             .arg(locale.toString(m_options.selection.SelectedCount()),
+                                 locale.toString(m_options.selection.LabelCount())));
+}
+
+void TForm1::CheckToday()
+{
+    const QDate today = m_today();
+    if (today == m_lastToday)
+        return;
+    // While the dialog is open its controls hold the date; it is looked at again after it closes.
+    if (m_dialog && m_dialog->isVisible())
+        return;
+    m_lastToday = today;
+    if (m_currentDefinition.paper.valid && FollowToday(m_options, today)) {
+        if (m_dialog)
+            m_dialog->ShowOptions();
+        Image1->Redraw();
+    }
+    updateStatus();
 }
 
 void TForm1::createMenu()
@@ -107,13 +159,15 @@ void TForm1::restoreSize()
 {
     const SavedWindowSize saved = ReadWindowSize(m_settingsPath);
     resize(saved.width.value_or(width()), saved.height.value_or(height()));
+    if (const std::optional<double> zoom = ReadZoom(m_settingsPath))
+        Image1->ChooseZoom(*zoom);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // A minimised window is stored at its normal size, a maximised one at its full size.
     const QSize size = isMinimized() ? normalGeometry().size() : this->size();
-    if (!WriteWindowSize(m_settingsPath, size)) {
+    if (!WriteWindowSize(m_settingsPath, size) || !WriteZoom(m_settingsPath, Image1->zoom())) {
         m_showMessage(
             {QStringLiteral("ウィンドウの設定を %1 に保存できませんでした").arg(m_settingsPath),
                 ApplicationCaption(), MessageIcon::Error});
@@ -128,17 +182,19 @@ void TForm1::LoadDefinitionFile(const QString& path)
         m_showMessage(message);
     if (!result.loaded)
         return;
-    m_dialog->ApplyDefinition(*result.definition);
+    m_lastToday = m_today();
+    ApplyDefinition(m_options, *result.definition, m_lastToday);
+    if (m_dialog)
+        m_dialog->ShowOptions();
+    m_currentFile = path;
     DrawPreview(*result.definition);
     m_currentDefinition = *result.definition;
 }
 
 void TForm1::DrawPreview(const TLabelDefinition& definition)
 {
-    const QImage picture
-        = RenderSheetPreview(definition, m_dialog->PrintDate(), SelectedLabels(*m_dialog));
-    Image1->setPixmap(QPixmap::fromImage(picture));
-    Image1->resize(picture.size());
+    Image1->ShowSheet(definition);
+    updateStatus();
 }
 
 void TForm1::runReportingErrors(const std::function<void()>& command)
@@ -162,8 +218,7 @@ QPrinter& TForm1::Printer()
 
 void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
 {
-    const LabelSelection isSelected = SelectedLabels(*m_dialog);
-    if (NeedsCopiesConfirmation(definition.paper, copies, isSelected)
+    if (NeedsCopiesConfirmation(copies, m_options.selection)
         && !m_askQuestion({QStringLiteral("ラベルの個別印刷が指定されてます\n"
                                           "複数枚印刷されますがよろしいですか？"),
             QStringLiteral("印刷確認"), MessageIcon::Question})) {
@@ -171,7 +226,7 @@ void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
     }
     QPrinter& printer = Printer();
     const QString problem
-        = PrintOnPrinter(printer, definition, copies, m_dialog->PrintDate(), isSelected);
+        = PrintOnPrinter(printer, definition, copies, m_options.printDate, m_options.selection);
     printer.setCopyCount(copies); // the dialog offers the same count next time
     if (!problem.isEmpty())
         m_showMessage({problem, ApplicationCaption(), MessageIcon::Error});
@@ -210,8 +265,9 @@ void TForm1::mOpenClick()
 
 void TForm1::mOptionClick()
 {
-    if (m_dialog->Execute())
+    if (Dialog1()->Execute())
         runReportingErrors([&] { DrawPreview(m_currentDefinition); });
+    CheckToday(); // the day may have changed while the dialog was open
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

@@ -1,10 +1,12 @@
-// The main window: the sheet preview, the menu commands Print, Open and
-// Options, a definition file dropped from the file manager, and its size
-// remembered between runs.
+// The main window: the view of the sheet, the menu commands Print, Open and
+// Options, a definition file dropped from the file manager, a status bar
+// with the file, the print date and the labels to print, and its size and
+// zoom remembered between runs.
 #pragma once
 
 #include "definition/label_definition.h"
 #include "definition/message.h"
+#include "options/print_options.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -15,16 +17,19 @@ class QFileDialog;
 class QLabel;
 class QPrintDialog;
 class QPrinter;
-class QScrollArea;
+class QTimer;
 
 namespace labelon {
 
+class SheetView;
 class TDialog1;
 
 // Shows one message to the user; tests put their own in its place.
 using MessageSink = std::function<void(const Message&)>;
 // Asks an OK / Cancel question; true for OK.
 using QuestionSink = std::function<bool(const Message&)>;
+// Today's date; tests put their own clock in its place.
+using Clock = std::function<QDate()>;
 
 // A modal box with the message's caption, icon and one OK button.
 void ShowMessageBox(QWidget* parent, const Message& message);
@@ -44,7 +49,7 @@ public:
     // together; on failure none of them does. A decoding error is thrown.
     void LoadDefinitionFile(const QString& path);
 
-    // Redraws the preview from the definition with the dialog's date and selection.
+    // Shows the definition in the view with the current date and selection.
     void DrawPreview(const TLabelDefinition& definition);
 
     // Prints on the printer chosen last in the print dialog, asking first
@@ -57,13 +62,23 @@ public:
     QFileDialog& OpenDialog();
 
     const TLabelDefinition& CurrentDefinition() const { return m_currentDefinition; }
-    TDialog1* Dialog1() const { return m_dialog; }
+    // The print date and the selection that the view, the dialog and printing share.
+    const TPrintOptions& PrintOptions() const { return m_options; }
+    // The options dialog, built on first use: most sessions never open it.
+    TDialog1* Dialog1();
     void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
     void setQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
+    void setClock(Clock clock) { m_today = std::move(clock); }
+
+    // Looks whether the day has changed: a default print date then moves to
+    // the new day. A timer asks every half minute.
+    void CheckToday();
 
     // The components, reachable for tests.
-    QScrollArea* scrollArea;
-    QLabel* Image1;
+    SheetView* Image1;
+    QLabel* FileStatus;
+    QLabel* DateStatus;
+    QLabel* CountStatus;
     QFileDialog* OpenDialog1 = nullptr; // see OpenDialog()
     QAction* mPrint;
     QAction* N1;
@@ -77,7 +92,9 @@ protected:
 
 private:
     void createMenu();
+    void createStatusBar();
     void restoreSize();
+    void updateStatus();
     void mPrintClick();
     void mOpenClick();
     void mOptionClick();
@@ -85,10 +102,15 @@ private:
     void runReportingErrors(const std::function<void()>& command);
 
     QString m_settingsPath;
-    TDialog1* m_dialog;
+    TPrintOptions m_options;
+    TDialog1* m_dialog = nullptr;
     TLabelDefinition m_currentDefinition;
+    QString m_currentFile;
     MessageSink m_showMessage;
     QuestionSink m_askQuestion;
+    Clock m_today;
+    QDate m_lastToday;
+    QTimer* m_dayTimer;
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
 };

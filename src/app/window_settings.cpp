@@ -6,13 +6,16 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTemporaryFile>
+#include <cmath>
 
 namespace labelon {
 namespace {
 
 const QString kWidthKey = QStringLiteral("MainForm/Width");
 const QString kHeightKey = QStringLiteral("MainForm/Height");
+const QString kZoomKey = QStringLiteral("MainForm/Zoom");
 
 std::optional<int> ReadDimension(const QSettings& settings, const QString& key)
 {
@@ -58,6 +61,28 @@ bool WriteWindowSize(const QString& settingsPath, QSize size)
     QSettings settings(settingsPath, QSettings::IniFormat);
     settings.setValue(kWidthKey, size.width());
     settings.setValue(kHeightKey, size.height());
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+std::optional<double> ReadZoom(const QString& settingsPath)
+{
+    const QSettings settings(settingsPath, QSettings::IniFormat);
+    const QString stored = settings.value(kZoomKey).toString().trimmed();
+    // Plain decimals only: no exponent, no sign, no "inf" or "nan".
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
+    if (!decimal.match(stored).hasMatch())
+        return std::nullopt;
+    const double zoom = stored.toDouble();
+    if (!(zoom > 0) || !std::isfinite(zoom))
+        return std::nullopt;
+    return zoom;
+}
+
+bool WriteZoom(const QString& settingsPath, double pixelsPerUnit)
+{
+    QSettings settings(settingsPath, QSettings::IniFormat);
+    settings.setValue(kZoomKey, QString::number(pixelsPerUnit, 'f', 12).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -1,5 +1,5 @@
-// The main window's size between runs: section "MainForm", keys "Width" and
-// "Height", in an INI file named after the program.
+// The main window's size and zoom between runs: section "MainForm", keys
+// "Width", "Height" and "Zoom", in an INI file named after the program.
 #pragma once
 
 #include <QSize>
@@ -21,5 +21,10 @@ SavedWindowSize ReadWindowSize(const QString& settingsPath);
 
 // False when the file could not be written.
 bool WriteWindowSize(const QString& settingsPath, QSize size);
+
+// The view's zoom, pixels per unit: key "Zoom" of the same section, a
+// positive decimal number; nothing when absent or not such a number.
+std::optional<double> ReadZoom(const QString& settingsPath);
+bool WriteZoom(const QString& settingsPath, double pixelsPerUnit);
 
 } // namespace labelon

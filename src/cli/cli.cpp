@@ -12,16 +12,24 @@ QString UsageText()
     return QStringLiteral(
         "usage: labelon-cli check [--json] [--date YYYY-MM-DD] FILE\n"
         "       labelon-cli detect FILE...\n"
-        "       labelon-cli png [--date YYYY-MM-DD] [--skip ROW,COLUMN]... -o OUT.png FILE\n"
-        "       labelon-cli pdf [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--copies N]\n"
-        "                       [--paper A4|Letter|WxHmm] -o OUT.pdf FILE\n"
+        "       labelon-cli png [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--start N]\n"
+        "                       [--scale PIXELS_PER_UNIT] -o OUT.png FILE\n"
+        "       labelon-cli pdf [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--start N]\n"
+        "                       [--copies N] [--paper A4|Letter|WxHmm] -o OUT.pdf FILE\n"
         "       labelon-cli print [--printer NAME] [--date YYYY-MM-DD] [--skip ROW,COLUMN]...\n"
-        "                         [--copies N] FILE\n");
+        "                         [--start N] [--copies N] FILE\n");
 }
 
 CliResult UsageError(const QString& problem)
 {
     return {kExitUsage, QString(), QStringLiteral("labelon-cli: %1\n").arg(problem) + UsageText()};
+}
+
+CliResult UsageErrorAfter(const CliResult& result, const QString& problem)
+{
+    CliResult usage = UsageError(problem);
+    usage.err.prepend(result.err);
+    return usage;
 }
 
 CliResult Failed(CliResult result, const QString& problem)

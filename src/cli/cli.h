@@ -20,6 +20,8 @@ CliResult RunCli(const QStringList& arguments);
 
 QString UsageText();
 CliResult UsageError(const QString& problem);
+// The same once a command has begun: what result holds on standard error stays.
+CliResult UsageErrorAfter(const CliResult& result, const QString& problem);
 // result with "labelon-cli: problem" added to its standard error, and exit code 1.
 CliResult Failed(CliResult result, const QString& problem);
 

@@ -19,6 +19,7 @@ namespace {
 
 const QString kDate = QStringLiteral("--date");
 const QString kSkip = QStringLiteral("--skip");
+const QString kStart = QStringLiteral("--start");
 const QString kCopies = QStringLiteral("--copies");
 const QString kPaper = QStringLiteral("--paper");
 const QString kOutput = QStringLiteral("-o");
@@ -84,12 +85,11 @@ std::optional<QPageSize> ParsePaper(const QString& text)
 }
 
 QString WritePdf(const QString& path, const QPageSize& paper, const TLabelDefinition& definition,
-    const SheetRequest& request)
+    const SheetRequest& request, const SheetSelection& selection)
 {
     return WriteWholeFile(path, [&](QIODevice& out) {
         return WriteSheetPdf(out, paper, QFileInfo(request.file).fileName(), definition,
-            request.copies, PrintDateFor(request.choice, definition),
-            SelectionFor(request.choice, definition.paper));
+            request.copies, PrintDateFor(request.choice, definition), selection);
     });
 }
 
@@ -111,7 +111,7 @@ std::optional<QPrinterInfo> ChoosePrinter(const Arguments& parsed, QString& prob
 CliResult RunPdf(const QStringList& arguments)
 {
     const Arguments parsed
-        = ParseArguments(arguments, {}, {kDate, kSkip, kCopies, kPaper, kOutput});
+        = ParseArguments(arguments, {}, {kDate, kSkip, kStart, kCopies, kPaper, kOutput});
     const SheetRequest request = ParseSheetRequest(parsed);
     if (!request.problem.isEmpty())
         return UsageError(request.problem);
@@ -127,7 +127,11 @@ CliResult RunPdf(const QStringList& arguments)
     const auto definition = LoadSheet(request.file, result);
     if (!definition)
         return result;
-    if (const QString problem = WritePdf(outputs.first(), *paper, *definition, request);
+    const ChosenLabels chosen = SelectionFor(request.choice, definition->paper);
+    if (!chosen.problem.isEmpty())
+        return UsageErrorAfter(result, chosen.problem);
+    if (const QString problem
+        = WritePdf(outputs.first(), *paper, *definition, request, chosen.selection);
         !problem.isEmpty())
         return Failed(result, problem);
     return result;
@@ -135,7 +139,8 @@ CliResult RunPdf(const QStringList& arguments)
 
 CliResult RunPrint(const QStringList& arguments)
 {
-    const Arguments parsed = ParseArguments(arguments, {}, {kDate, kSkip, kCopies, kPrinter});
+    const Arguments parsed
+        = ParseArguments(arguments, {}, {kDate, kSkip, kStart, kCopies, kPrinter});
     const SheetRequest request = ParseSheetRequest(parsed);
     if (!request.problem.isEmpty())
         return UsageError(request.problem);
@@ -144,6 +149,9 @@ CliResult RunPrint(const QStringList& arguments)
     const auto definition = LoadSheet(request.file, result);
     if (!definition)
         return result;
+    const ChosenLabels chosen = SelectionFor(request.choice, definition->paper);
+    if (!chosen.problem.isEmpty())
+        return UsageErrorAfter(result, chosen.problem);
     QString problem;
     const auto printerInfo = ChoosePrinter(parsed, problem);
     if (!printerInfo)
@@ -151,7 +159,7 @@ CliResult RunPrint(const QStringList& arguments)
     QPrinter printer(*printerInfo, QPrinter::HighResolution);
     printer.setDocName(QFileInfo(request.file).fileName());
     problem = PrintOnPrinter(printer, *definition, request.copies,
-        PrintDateFor(request.choice, *definition), SelectionFor(request.choice, definition->paper));
+        PrintDateFor(request.choice, *definition), chosen.selection);
     if (!problem.isEmpty())
         return Failed(result, problem);
     return result;

@@ -4,10 +4,10 @@
 
 namespace labelon::cli {
 
-// pdf [--date D] [--skip R,C]... [--copies N] [--paper A4|Letter|WxHmm] -o OUT.pdf FILE
+// pdf [--date D] [--skip R,C]... [--start N] [--copies N] [--paper A4|Letter|WxHmm] -o OUT.pdf FILE
 CliResult RunPdf(const QStringList& arguments);
 
-// print [--printer NAME] [--date D] [--skip R,C]... [--copies N] FILE
+// print [--printer NAME] [--date D] [--skip R,C]... [--start N] [--copies N] FILE
 CliResult RunPrint(const QStringList& arguments);
 
 } // namespace labelon::cli

@@ -7,6 +7,8 @@
 #include "render/sheet_preview.h"
 
 #include <QImageWriter>
+#include <QRegularExpression>
+#include <cmath>
 
 namespace labelon::cli {
 namespace {
@@ -21,12 +23,28 @@ QString SavePng(const QImage& picture, const QString& path)
     });
 }
 
+// A positive decimal such as 2, 0.5 or 3.25.
+std::optional<double> ParseScale(const QStringList& given)
+{
+    if (given.isEmpty())
+        return kPreviewPixelsPerUnit;
+    static const QRegularExpression decimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    if (!decimal.match(given.last()).hasMatch())
+        return std::nullopt;
+    const double scale = given.last().toDouble();
+    if (!(scale > 0) || !std::isfinite(scale))
+        return std::nullopt;
+    return scale;
+}
+
 } // namespace
 
 CliResult RunPng(const QStringList& arguments)
 {
-    const Arguments parsed = ParseArguments(
-        arguments, {}, {QStringLiteral("--date"), QStringLiteral("--skip"), QStringLiteral("-o")});
+    const QString scaleOption = QStringLiteral("--scale");
+    const Arguments parsed = ParseArguments(arguments, {},
+        {QStringLiteral("--date"), QStringLiteral("--skip"), QStringLiteral("--start"),
+            scaleOption, QStringLiteral("-o")});
     if (!parsed.problem.isEmpty())
         return UsageError(parsed.problem);
     const QStringList outputs = parsed.values.value(QStringLiteral("-o"));
@@ -35,13 +53,19 @@ CliResult RunPng(const QStringList& arguments)
     const PrintChoice choice = ParsePrintChoice(parsed);
     if (!choice.problem.isEmpty())
         return UsageError(choice.problem);
+    const auto scale = ParseScale(parsed.values.value(scaleOption));
+    if (!scale)
+        return UsageError(QStringLiteral("--scale takes a positive decimal number of pixels per unit"));
 
     CliResult result;
     const auto definition = LoadSheet(parsed.files.first(), result);
     if (!definition)
         return result;
+    const ChosenLabels chosen = SelectionFor(choice, definition->paper);
+    if (!chosen.problem.isEmpty())
+        return UsageErrorAfter(result, chosen.problem);
     const QImage picture = RenderSheetPreview(
-        *definition, PrintDateFor(choice, *definition), SelectionFor(choice, definition->paper));
+        *definition, PrintDateFor(choice, *definition), chosen.selection, *scale);
     if (picture.isNull()) {
         return Failed(result,
             QStringLiteral("the paper is %1 x %2: there is no picture to write")

@@ -1,25 +1,43 @@
 #include "cli/print_choice.h"
 
-#include "definition/integer_value.h"
 #include "definition/print_date.h"
+
+#include <limits>
 
 namespace labelon::cli {
 namespace {
 
-std::optional<GridCell> ParseGridCell(const QString& text)
+constexpr std::int64_t kLargestIndex = std::numeric_limits<std::int32_t>::max();
+
+std::optional<LabelCell> ParseCell(const QString& text)
 {
     const QStringList parts = text.split(u',');
     if (parts.size() != 2)
         return std::nullopt;
-    const auto row = ParseIntegerValue(parts[0]);
-    const auto column = ParseIntegerValue(parts[1]);
-    if (!row || !column || *row < 0 || *row >= kSelectableGridSize || *column < 0
-        || *column >= kSelectableGridSize)
+    const auto row = ParseDecimal(parts[0], 0, kLargestIndex);
+    const auto column = ParseDecimal(parts[1], 0, kLargestIndex);
+    if (!row || !column)
         return std::nullopt;
-    return GridCell {*row, *column};
+    return LabelCell {static_cast<int>(*column), static_cast<int>(*row)};
 }
 
 } // namespace
+
+std::optional<std::int64_t> ParseDecimal(
+    const QString& text, std::int64_t minimum, std::int64_t maximum)
+{
+    if (text.isEmpty() || text.size() > 19)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok || value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
+}
 
 PrintChoice ParsePrintChoice(const Arguments& arguments)
 {
@@ -32,13 +50,22 @@ PrintChoice ParsePrintChoice(const Arguments& arguments)
                 = QStringLiteral("'%1' is not a date of the form YYYY-MM-DD").arg(dates.last());
     }
     for (const QString& cell : arguments.values.value(QStringLiteral("--skip"))) {
-        const auto parsed = ParseGridCell(cell);
+        const auto parsed = ParseCell(cell);
         if (!parsed) {
-            choice.problem
-                = QStringLiteral("--skip takes ROW,COLUMN, each 0 to 7, not '%1'").arg(cell);
+            choice.problem = QStringLiteral(
+                "--skip takes ROW,COLUMN, two whole numbers from 0, not '%1'")
+                                 .arg(cell);
             break;
         }
         choice.skipped.append(*parsed);
+    }
+    const QStringList starts = arguments.values.value(QStringLiteral("--start"));
+    if (!starts.isEmpty()) {
+        choice.start
+            = ParseDecimal(starts.last(), 1, std::numeric_limits<std::int64_t>::max());
+        if (!choice.start)
+            choice.problem = QStringLiteral("--start takes a whole number from 1, not '%1'")
+                                 .arg(starts.last());
     }
     return choice;
 }
@@ -50,17 +77,32 @@ QDate PrintDateFor(const PrintChoice& choice, const TLabelDefinition& definition
     return DefaultPrintDate(definition.date, today);
 }
 
-LabelSelection SelectionFor(const PrintChoice& choice, const TLabelPaper& paper)
+ChosenLabels SelectionFor(const PrintChoice& choice, const TLabelPaper& paper)
 {
-    return [skipped = choice.skipped, fitsGrid = FitsSelectableGrid(paper)](int column, int row) {
-        if (!fitsGrid)
-            return true;
-        for (const GridCell& cell : skipped) {
-            if (cell.row == row && cell.column == column)
-                return false;
+    ChosenLabels chosen {SheetSelection::ForPaper(paper), QString()};
+    SheetSelection& selection = chosen.selection;
+    if (choice.start) {
+        if (*choice.start > selection.LabelCount()) {
+            chosen.problem = QStringLiteral("--start %1: the sheet has %2 labels")
+                                 .arg(*choice.start)
+                                 .arg(selection.LabelCount());
+            return chosen;
         }
-        return true;
-    };
+        selection.StartAtIndex(*choice.start - 1);
+    }
+    for (const LabelCell& cell : choice.skipped) {
+        if (!selection.IsOnSheet(cell)) {
+            chosen.problem = QStringLiteral("--skip %1,%2: the sheet has rows 0 to %3 and "
+                                            "columns 0 to %4")
+                                 .arg(cell.row)
+                                 .arg(cell.column)
+                                 .arg(selection.rows() - 1)
+                                 .arg(selection.columns() - 1);
+            return chosen;
+        }
+        selection.Set(cell, false);
+    }
+    return chosen;
 }
 
 } // namespace labelon::cli

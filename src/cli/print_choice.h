@@ -1,10 +1,11 @@
-// What the window's options dialog holds, given on the command line instead:
-// the print date (--date) and the labels left out (--skip ROW,COLUMN).
+// What the window's options and view hold, given on the command line instead:
+// the print date (--date), the labels left out (--skip ROW,COLUMN) and the
+// label to start from on a partly used sheet (--start N).
 #pragma once
 
 #include "cli/arguments.h"
 #include "definition/label_definition.h"
-#include "render/label_layout.h"
+#include "render/sheet_selection.h"
 
 #include <QDate>
 #include <QList>
@@ -13,14 +14,10 @@
 
 namespace labelon::cli {
 
-struct GridCell {
-    int row;
-    int column;
-};
-
 struct PrintChoice {
     std::optional<QDate> date; // as given; else the definition's default
-    QList<GridCell> skipped;
+    QList<LabelCell> skipped;
+    std::optional<std::int64_t> start; // counted from 1, row by row
     QString problem; // non-empty when an option is malformed
 };
 
@@ -30,8 +27,16 @@ PrintChoice ParsePrintChoice(const Arguments& arguments);
 QDate PrintDateFor(const PrintChoice& choice, const TLabelDefinition& definition,
     QDate today = QDate::currentDate());
 
-// As the dialog selects after a load with some boxes cleared: only labels of
-// the 8 x 8 grid can be left out, and none on a sheet beyond that grid.
-LabelSelection SelectionFor(const PrintChoice& choice, const TLabelPaper& paper);
+struct ChosenLabels {
+    SheetSelection selection;
+    QString problem; // a label that is not on the sheet: a wrong command line
+};
+
+// Every label of the sheet, less those before --start and those skipped.
+ChosenLabels SelectionFor(const PrintChoice& choice, const TLabelPaper& paper);
+
+// A whole number written in decimal digits only, within [minimum, maximum].
+std::optional<std::int64_t> ParseDecimal(
+    const QString& text, std::int64_t minimum, std::int64_t maximum);
 
 } // namespace labelon::cli

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace labelon {
 namespace {
@@ -30,6 +31,8 @@ constexpr int kGridLeft = 16;
 constexpr int kGridTop = 24;
 constexpr int kGridPitch = 23;
 constexpr int kBoxSize = 17;
+
+constexpr int kGridSize = TDialog1::kGridSize;
 
 // A captioned control at its place in the designed layout, named as in the design.
 template <typename Control>
@@ -64,55 +67,40 @@ QCheckBox* MakeGridBox(int row, int column, QWidget* parent)
     return box;
 }
 
-// A box's own enabled flag. isEnabled() would also report false for every box
-// while GroupBox2 is disabled, but the sheet rules ask about the box itself.
-bool IsOwnEnabled(const QCheckBox* box)
-{
-    return box->isEnabledTo(box->parentWidget());
-}
-
-void SetBox(QCheckBox* box, bool enabled, bool ticked)
-{
-    box->setEnabled(enabled);
-    box->setChecked(ticked);
-}
-
 using Grid = decltype(TDialog1::CheckGrid);
-using TickedStates = std::array<std::array<bool, TDialog1::kGridSize>, TDialog1::kGridSize>;
-
-TickedStates TickedStatesOf(const Grid& grid)
-{
-    TickedStates ticked;
-    for (int row = 0; row < TDialog1::kGridSize; ++row) {
-        for (int column = 0; column < TDialog1::kGridSize; ++column)
-            ticked[row][column] = grid[row][column]->isChecked();
-    }
-    return ticked;
-}
-
-void RestoreTicked(const Grid& grid, const TickedStates& ticked)
-{
-    for (int row = 0; row < TDialog1::kGridSize; ++row) {
-        for (int column = 0; column < TDialog1::kGridSize; ++column)
-            grid[row][column]->setChecked(ticked[row][column]);
-    }
-}
 
 // Boxes of labels the sheet lacks keep their state.
 void TickEnabledBoxes(const Grid& grid, bool ticked)
 {
     for (const auto& row : grid) {
         for (QCheckBox* box : row) {
-            if (IsOwnEnabled(box))
+            if (box->isEnabledTo(box->parentWidget()))
                 box->setChecked(ticked);
         }
     }
 }
 
+// The first 8 x 8 labels of a selection, row by row.
+std::array<bool, kGridSize * kGridSize> GridOf(const SheetSelection& selection)
+{
+    std::array<bool, kGridSize * kGridSize> ticked;
+    for (int row = 0; row < kGridSize; ++row) {
+        for (int column = 0; column < kGridSize; ++column)
+            ticked[row * kGridSize + column] = selection.IsSelected(column, row);
+    }
+    return ticked;
+}
+
 } // namespace
 
 TDialog1::TDialog1(QWidget* parent)
+    : TDialog1(m_ownOptions, parent)
+{
+}
+
+TDialog1::TDialog1(TPrintOptions& options, QWidget* parent)
     : QDialog(parent)
+    , m_options(&options)
 {
     setObjectName(QStringLiteral("Dialog1"));
     setWindowTitle(QStringLiteral("オプション"));
@@ -121,7 +109,12 @@ TDialog1::TDialog1(QWidget* parent)
     dialogFont.setPixelSize(kFontPixelSize);
     setFont(dialogFont);
     setStyleSheet(QLatin1String(kCaptionOnFrameStyle));
+    createControls();
+    ShowOptions();
+}
 
+void TDialog1::createControls()
+{
     btnOK = MakeControl<QPushButton>(QStringLiteral("OK"), this, {59, 306, 75, 25}, "btnOK");
     btnOK->setDefault(true);
     btnCancel = MakeControl<QPushButton>(
@@ -131,8 +124,11 @@ TDialog1::TDialog1(QWidget* parent)
     GroupBox2 = MakeControl<QGroupBox>(
         QStringLiteral("印刷箇所指定"), this, {8, 76, 273, 217}, "GroupBox2");
     for (int row = 0; row < kGridSize; ++row) {
-        for (int column = 0; column < kGridSize; ++column)
+        for (int column = 0; column < kGridSize; ++column) {
             CheckGrid[row][column] = MakeGridBox(row, column, GroupBox2);
+            connect(CheckGrid[row][column], &QCheckBox::toggled, this,
+                [this, row, column](bool ticked) { boxToggled(row, column, ticked); });
+        }
     }
     btnAllSet = MakeControl<QPushButton>(
         QStringLiteral("全て選択"), GroupBox2, {200, 39, 57, 25}, "btnAllSet");
@@ -149,43 +145,59 @@ TDialog1::TDialog1(QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnAllSet, &QPushButton::clicked, this, &TDialog1::btnAllSetClick);
     connect(btnAllClear, &QPushButton::clicked, this, &TDialog1::btnAllClearClick);
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this,
+        [this](QDate date) { m_options->printDate = date; });
+}
+
+void TDialog1::ShowOptions()
+{
+    const TPrintOptions& options = *m_options;
+    {
+        const QSignalBlocker blocker(DateTimePicker1);
+        DateTimePicker1->setDate(options.printDate);
+    }
+    GroupBox1->setEnabled(options.dateItemValid);
+    DateTimePicker1->setEnabled(options.dateItemValid);
+    // Every label of the grid that is on the sheet can be chosen, however
+    // large the sheet; the view chooses among all of them.
+    for (int row = 0; row < kGridSize; ++row) {
+        for (int column = 0; column < kGridSize; ++column) {
+            QCheckBox* box = CheckGrid[row][column];
+            const QSignalBlocker blocker(box);
+            box->setEnabled(options.selection.IsOnSheet({column, row}));
+            box->setChecked(options.selection.IsSelected(column, row));
+        }
+    }
+}
+
+void TDialog1::boxToggled(int row, int column, bool ticked)
+{
+    m_options->selection.Set({column, row}, ticked);
 }
 
 void TDialog1::ApplyDefinition(const TLabelDefinition& definition, QDate today)
 {
-    DateTimePicker1->setDate(DefaultPrintDate(definition.date, today));
-    GroupBox1->setEnabled(definition.date.valid);
-    DateTimePicker1->setEnabled(definition.date.valid);
-
-    const TLabelPaper& paper = definition.paper;
-    // Sheets wider or taller than the grid cannot be chosen from: print everything.
-    const bool fitsGrid = FitsSelectableGrid(paper);
-    for (int row = 0; row < kGridSize; ++row) {
-        for (int column = 0; column < kGridSize; ++column) {
-            const bool onSheet = fitsGrid && row < paper.rows && column < paper.columns;
-            SetBox(CheckGrid[row][column], onSheet, true);
-        }
-    }
-    GroupBox2->setEnabled(fitsGrid);
-    btnAllSet->setEnabled(fitsGrid);
-    btnAllClear->setEnabled(fitsGrid);
+    labelon::ApplyDefinition(*m_options, definition, today);
+    ShowOptions();
 }
 
 bool TDialog1::Execute()
 {
-    const QDate dateBefore = PrintDate();
-    const TickedStates tickedBefore = TickedStatesOf(CheckGrid);
+    const TPrintOptions before = *m_options;
+    ShowOptions();
     if (exec() != QDialog::Accepted) {
-        DateTimePicker1->setDate(dateBefore);
-        RestoreTicked(CheckGrid, tickedBefore);
+        m_options->printDate = before.printDate;
+        m_options->selection = before.selection;
+        ShowOptions();
         return false;
     }
-    return PrintDate() != dateBefore || TickedStatesOf(CheckGrid) != tickedBefore;
+    return PrintDate() != before.printDate
+        || GridOf(m_options->selection) != GridOf(before.selection);
 }
 
 QDate TDialog1::PrintDate() const
 {
-    return DateTimePicker1->date();
+    return m_options->printDate;
 }
 
 void TDialog1::btnAllSetClick()
@@ -200,13 +212,7 @@ void TDialog1::btnAllClearClick()
 
 bool IsLabelSelected(const TDialog1& dialog, int column, int row)
 {
-    // Labels the grid cannot show (negative indices included) are always printed.
-    const bool inGrid
-        = column >= 0 && row >= 0 && column < TDialog1::kGridSize && row < TDialog1::kGridSize;
-    if (!inGrid)
-        return true;
-    const QCheckBox* box = dialog.CheckGrid[row][column];
-    return !IsOwnEnabled(box) || box->isChecked();
+    return dialog.Options().selection.IsSelected(column, row);
 }
 
 LabelSelection SelectedLabels(const TDialog1& dialog)

@@ -1,9 +1,11 @@
 // The print options dialog: the print date and, in an 8 x 8 grid of check
-// boxes, which labels of the sheet to print. A loaded definition sets it up;
-// drawing reads its date and asks it which labels are selected.
+// boxes, which of the first 8 x 8 labels of the sheet to print. It shows and
+// changes a TPrintOptions, a plain value that the window keeps; the window
+// builds the dialog only when it is first needed.
 #pragma once
 
 #include "definition/label_definition.h"
+#include "options/print_options.h"
 #include "render/label_layout.h"
 
 #include <QDate>
@@ -23,11 +25,18 @@ class TDialog1 : public QDialog {
 public:
     static constexpr int kGridSize = kSelectableGridSize;
 
+    // Shows and changes options, which must outlive the dialog.
+    explicit TDialog1(TPrintOptions& options, QWidget* parent = nullptr);
+    // With options of its own.
     explicit TDialog1(QWidget* parent = nullptr);
 
     // Resets the print date (today plus days_to_add when the date item is
-    // valid) and ticks every box; boxes of labels the sheet lacks are disabled.
+    // valid) and selects every label; boxes of labels the sheet lacks are disabled.
     void ApplyDefinition(const TLabelDefinition& definition, QDate today = QDate::currentDate());
+
+    // Makes the controls show the options again after they changed elsewhere.
+    void ShowOptions();
+    const TPrintOptions& Options() const { return *m_options; }
 
     // Shows the dialog modally. True when accepted with another date or
     // another selection than before; Cancel, Escape and closing restore both.
@@ -47,11 +56,17 @@ public:
     std::array<std::array<QCheckBox*, kGridSize>, kGridSize> CheckGrid;
 
 private:
+    void createControls();
+    void boxToggled(int row, int column, bool ticked);
     void btnAllSetClick();
     void btnAllClearClick();
+
+    TPrintOptions m_ownOptions;
+    TPrintOptions* m_options;
 };
 
-// Labels outside the grid, and labels whose box is disabled, are always selected.
+// Whether the dialog's options print the label; labels not on the sheet
+// have nothing to leave out and count as selected.
 bool IsLabelSelected(const TDialog1& dialog, int column, int row);
 
 // IsLabelSelected with this dialog, for drawing and printing; the dialog must outlive it.

@@ -113,16 +113,23 @@ int BuildLabelLayout(
 void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSelection& isSelected,
     std::int64_t visibleWidth, std::int64_t visibleHeight)
 {
+    DrawLabelTexts(layout, painter, isSelected, UnitArea {0, 0, visibleWidth, visibleHeight});
+}
+
+void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSelection& isSelected,
+    const UnitArea& visible)
+{
     if (layout.count == 0)
         return;
     const TLabelPaper& paper = layout.paper;
     const Reach reach = TextReach(layout);
     const IndexRange rows
-        = VisibleIndices(paper.top_margin, std::int64_t {paper.label_height} + paper.row_margin,
-            paper.rows, reach.top, reach.bottom, visibleHeight);
-    const IndexRange columns
-        = VisibleIndices(paper.left_margin, std::int64_t {paper.label_width} + paper.column_margin,
-            paper.columns, reach.left, reach.right, visibleWidth);
+        = VisibleIndices(paper.top_margin - visible.y,
+            std::int64_t {paper.label_height} + paper.row_margin, paper.rows, reach.top,
+            reach.bottom, visible.height);
+    const IndexRange columns = VisibleIndices(paper.left_margin - visible.x,
+        std::int64_t {paper.label_width} + paper.column_margin, paper.columns, reach.left,
+        reach.right, visible.width);
     if (rows.empty() || columns.empty())
         return;
 

@@ -34,14 +34,8 @@ struct TLabelLayout {
 // Whether the label in column, row (from 0) is to be printed.
 using LabelSelection = std::function<bool(int column, int row)>;
 
-// Labels can be left out only in the first 8 columns and rows, the grid of
-// the options dialog, and only on a sheet that fits in it.
+// The options dialog shows the first 8 columns and rows of a sheet.
 inline constexpr int kSelectableGridSize = 8;
-
-inline bool FitsSelectableGrid(const TLabelPaper& paper)
-{
-    return paper.columns <= kSelectableGridSize && paper.rows <= kSelectableGridSize;
-}
 
 // Where a text of the given size starts so that it is centred between two
 // box edges given in either order; halving truncates toward zero.
@@ -55,9 +49,20 @@ QString FormatPrintDate(QDate date);
 int BuildLabelLayout(
     TLabelLayout& layout, QPainter& painter, const TLabelDefinition& definition, QDate printDate);
 
-// Draws the texts into every selected label that can reach into the area
-// [0, visibleWidth) x [0, visibleHeight) of the canvas; labels wholly outside
-// it are never visited.
+// A rectangle of the canvas in the definition's units.
+struct UnitArea {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// Draws the texts into every selected label that can reach into the area of
+// the canvas; labels wholly outside it are never visited.
+void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSelection& isSelected,
+    const UnitArea& visible);
+
+// The same for the area [0, visibleWidth) x [0, visibleHeight).
 void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSelection& isSelected,
     std::int64_t visibleWidth, std::int64_t visibleHeight);
 

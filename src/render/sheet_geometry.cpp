@@ -1,6 +1,7 @@
 #include "render/sheet_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace labelon {
 namespace {
@@ -57,6 +58,33 @@ IndexRange VisibleIndices(std::int64_t margin, std::int64_t pitch, std::int64_t 
         return {0, std::min(count, kSamePlaceLimit)};
     }
     return {std::max<std::int64_t>(range.begin, 0), std::min(range.end, count)};
+}
+
+std::optional<std::int64_t> LabelIndexAt(std::int64_t margin, std::int64_t pitch,
+    std::int32_t size, std::int64_t count, double position)
+{
+    if (count <= 0 || size == 0)
+        return std::nullopt;
+    const double low = std::min<std::int32_t>(0, size);
+    const double high = std::max<std::int32_t>(0, size);
+    const double offset = position - static_cast<double>(margin);
+    if (pitch == 0) {
+        if (offset >= low && offset < high)
+            return std::min(count, kSamePlaceLimit) - 1; // the one drawn last
+        return std::nullopt;
+    }
+    if (pitch < 0) // the mirror image: positions and spans turned around
+        return LabelIndexAt(-margin, -pitch, -size, count, -position);
+    // The last label that starts at or before the position; if it does not
+    // reach it, no earlier one does.
+    const double last = std::floor((offset - low) / static_cast<double>(pitch));
+    if (last < 0)
+        return std::nullopt;
+    const auto index = std::min(count - 1, static_cast<std::int64_t>(std::min(last, 9.0e18)));
+    const double start = static_cast<double>(index) * static_cast<double>(pitch);
+    if (offset < start + high)
+        return index;
+    return std::nullopt;
 }
 
 } // namespace labelon

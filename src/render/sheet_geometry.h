@@ -5,6 +5,7 @@
 #include "definition/label_definition.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace labelon {
 
@@ -32,5 +33,11 @@ struct IndexRange {
 // that stands for the rest.
 IndexRange VisibleIndices(std::int64_t margin, std::int64_t pitch, std::int64_t count,
     std::int64_t low, std::int64_t high, std::int64_t extent);
+
+// The label along one axis (at margin + i * pitch, covering size from
+// there) that holds position; where labels overlap, the later one, which is
+// drawn on top.
+std::optional<std::int64_t> LabelIndexAt(std::int64_t margin, std::int64_t pitch,
+    std::int32_t size, std::int64_t count, double position);
 
 } // namespace labelon

@@ -38,19 +38,9 @@ void SetUpTextDrawing(QPainter& painter, const TLabelPaper& paper)
 
 } // namespace
 
-bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const LabelSelection& isSelected)
+bool NeedsCopiesConfirmation(int copies, const SheetSelection& selection)
 {
-    if (copies <= 1)
-        return false;
-    const int rows = std::clamp(paper.rows, 0, kSelectableGridSize);
-    const int columns = std::clamp(paper.columns, 0, kSelectableGridSize);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            if (!isSelected(column, row))
-                return true;
-        }
-    }
-    return false;
+    return copies > 1 && !selection.AllSelected();
 }
 
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,

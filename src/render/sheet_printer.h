@@ -5,6 +5,7 @@
 
 #include "definition/label_definition.h"
 #include "render/label_layout.h"
+#include "render/sheet_selection.h"
 
 #include <QDate>
 #include <QString>
@@ -15,10 +16,8 @@ class QPrinter;
 namespace labelon {
 
 // Several copies of a sheet with labels left out waste labels on every
-// copy, so the user is asked first. Only labels of the 8 x 8 grid of the
-// options dialog can be left out; no other label is looked at.
-bool NeedsCopiesConfirmation(
-    const TLabelPaper& paper, int copies, const LabelSelection& isSelected);
+// copy, so the user is asked first. Every label of the sheet counts.
+bool NeedsCopiesConfirmation(int copies, const SheetSelection& selection);
 
 // Draws copies pages (at least one). Empty on success, else why it failed.
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,

@@ -154,5 +154,30 @@ TEST(DrawLabelTexts, NeverWalksLabelsOffThePaper)
     EXPECT_GE(visited, 10 * 10);
 }
 
+TEST(DrawLabelTexts, VisitsOnlyTheLabelsOfAnAreaFarIntoTheSheet)
+{
+    TLabelDefinition definition;
+    definition.paper = {true, INT32_MAX, INT32_MAX, 0, 0, 10, 10, INT32_MAX, INT32_MAX, 0, 0, QString()};
+    definition.captions[0] = {true, 5, 0, 10, 0, 10, QStringLiteral("x")};
+    Canvas canvas;
+    TLabelLayout layout;
+    BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
+    std::int64_t visited = 0;
+    int lowestColumn = INT32_MAX, highestRow = 0;
+    DrawLabelTexts(
+        layout, canvas.painter,
+        [&](int column, int row) {
+            ++visited;
+            lowestColumn = std::min(lowestColumn, column);
+            highestRow = std::max(highestRow, row);
+            return true;
+        },
+        UnitArea {1000000000, 2000000000, 30, 20});
+    EXPECT_LE(visited, 5 * 4);
+    EXPECT_GE(visited, 3 * 2);
+    EXPECT_GE(lowestColumn, 99999998);
+    EXPECT_LE(highestRow, 200000003);
+}
+
 } // namespace
 } // namespace labelon

@@ -88,5 +88,37 @@ TEST(LabelOriginAt, UsesSixtyFourBitsAndTheWorkedExample)
         std::int64_t {INT32_MAX} + std::int64_t {INT32_MAX} * (2 * std::int64_t {INT32_MAX}));
 }
 
+TEST(LabelIndexAt, FindsTheLabelUnderAPosition)
+{
+    struct Case {
+        const char* name;
+        std::int64_t margin, pitch;
+        std::int32_t size;
+        std::int64_t count;
+        double position;
+        std::optional<std::int64_t> expected;
+    };
+    const Case cases[] = {
+        {"inside the first", 10, 50, 40, 4, 12.5, 0},
+        {"on the first unit of the second", 10, 50, 40, 4, 60, 1},
+        {"in the gap between", 10, 50, 40, 4, 55, std::nullopt},
+        {"before the margin", 10, 50, 40, 4, 9.9, std::nullopt},
+        {"past the last", 10, 50, 40, 4, 10 + 3 * 50 + 40, std::nullopt},
+        {"inside the last", 10, 50, 40, 4, 10 + 3 * 50 + 39.9, 3},
+        {"overlapping: the later one", 0, 30, 40, 4, 35, 1},
+        {"negative pitch runs backwards", 100, -50, 40, 3, 60, 1},
+        {"negative pitch, the last label", 100, -50, 40, 3, 15, 2},
+        {"negative size spans left of its corner", 100, 50, -40, 3, 145, 1},
+        {"all in one place: the one drawn last", 5, 0, 10, 100, 6, 8},
+        {"far into the largest sheet", 0, 1, 1, INT32_MAX, 2000000000.5, 2000000000},
+        {"no labels", 0, 10, 10, 0, 5, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LabelIndexAt(c.margin, c.pitch, c.size, c.count, c.position), c.expected);
+    }
+}
+
 } // namespace
 } // namespace labelon
+

@@ -1,11 +1,13 @@
 #include "render/sheet_preview.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace labelon {
 namespace {
 
-const LabelSelection kAllSelected = [](int, int) { return true; };
+// Every label of any sheet.
+const SheetSelection kAllSelected(INT32_MAX, INT32_MAX);
 
 TLabelDefinition Sheet(std::int32_t columns, std::int32_t rows)
 {
@@ -57,8 +59,9 @@ TEST(PreviewPictureSize, TwoPixelsPerUnitWithinBounds)
 
 TEST(RenderSheetPreview, FramesEveryLabelAndTextsOnlySelectedOnes)
 {
-    const QImage picture = RenderSheetPreview(Sheet(3, 8), QDate(2026, 12, 15),
-        [](int column, int row) { return !(column == 1 && row == 0); });
+    SheetSelection selection(3, 8);
+    selection.Set({1, 0}, false);
+    const QImage picture = RenderSheetPreview(Sheet(3, 8), QDate(2026, 12, 15), selection);
     ASSERT_EQ(picture.size(), QSize(420, 594));
 
     // Label (0, 0) spans x 7..70 and y 13..46 in units: its frame is on the
@@ -144,5 +147,92 @@ TEST(RenderSheetPreview, ExtremeValuesDoNotBreakDrawing)
     }
 }
 
+TEST(RenderSheetPreview, ScaleSetsThePictureSize)
+{
+    struct Case {
+        const char* name;
+        double scale;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {"two pixels per unit by default", kPreviewPixelsPerUnit, QSize(420, 594)},
+        {"one pixel per unit", 1, QSize(210, 297)},
+        {"a half rounds up", 0.5, QSize(105, 149)},
+        {"ten pixels per unit", 10, QSize(2100, 2970)},
+        {"a tiny scale still gives a pixel", 1e-6, QSize(1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RenderSheetPreview(Sheet(3, 8), QDate(2026, 1, 1), kAllSelected, c.scale).size(),
+            c.expected);
+    }
+}
+
+TEST(DrawSheetPicture, APartIsTheSameAsThatPartOfTheWholePicture)
+{
+    SheetSelection selection(3, 8);
+    selection.Set({1, 2}, false);
+    for (const double scale : {2.0, 3.0}) {
+        const QImage whole = RenderSheetPreview(Sheet(3, 8), QDate(2026, 12, 15), selection, scale);
+        for (const QRect part : {QRect(100, 150, 200, 120), QRect(0, 0, 64, 64),
+                 QRect(whole.width() - 50, whole.height() - 30, 50, 30)}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " at " << part.x() << ","
+                                            << part.y());
+            QImage drawn(part.size(), QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            DrawSheetPicture(
+                painter, Sheet(3, 8), QDate(2026, 12, 15), selection, {scale, part, false, false});
+            painter.end();
+            EXPECT_EQ(drawn, whole.copy(part));
+        }
+    }
+}
+
+TEST(DrawSheetPicture, SkippedLabelsAreMarkedOnlyWhenAsked)
+{
+    SheetSelection selection(3, 8);
+    selection.Set({1, 0}, false);
+    const QRect insideSecond(16 + 2 * 66, 28, 122, 62); // label (1, 0) at two pixels per unit
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark ? "marked" : "as printed");
+        QImage picture(420, 594, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        DrawSheetPicture(painter, Sheet(3, 8), QDate(2026, 12, 15), selection,
+            {2, picture.rect(), mark, false});
+        painter.end();
+        const int shaded = NonWhiteIn(picture, insideSecond);
+        if (mark)
+            EXPECT_GT(shaded, insideSecond.width() * insideSecond.height() / 2);
+        else
+            EXPECT_EQ(shaded, 0);
+    }
+}
+
+TEST(DrawSheetPicture, CrowdedLabelsAreTintedAndSkippedBlocksShaded)
+{
+    // 1-unit labels everywhere: far too many to draw one by one.
+    TLabelDefinition grid = Sheet(INT32_MAX, INT32_MAX);
+    grid.paper.top_margin = 0;
+    grid.paper.left_margin = 0;
+    grid.paper.label_width = 1;
+    grid.paper.label_height = 1;
+    grid.paper.column_margin = 0;
+    SheetSelection selection(INT32_MAX, INT32_MAX);
+    selection.SetRange({0, 0}, {99, 49}, false); // the top-left 100 x 50 labels
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    DrawSheetPicture(painter, grid, QDate(2026, 1, 1), selection, {2, picture.rect(), true, true});
+    painter.end();
+    const QRgb skipped = picture.pixel(50, 50);
+    const QRgb used = picture.pixel(300, 200);
+    EXPECT_FALSE(IsWhite(used)) << "the grid is tinted";
+    EXPECT_LT(qGray(skipped), qGray(used)) << "skipped labels are darker";
+    EXPECT_EQ(picture.pixel(300, 250), used) << "the tint is even";
+}
+
 } // namespace
 } // namespace labelon
+

@@ -4,6 +4,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace labelon {
 namespace {
@@ -13,31 +14,37 @@ TLabelPaper Paper(std::int32_t columns, std::int32_t rows)
     return {true, 210, 297, 0, 0, 70, 37, columns, rows, 0, 0, QStringLiteral("Noto Sans CJK JP")};
 }
 
-TEST(NeedsCopiesConfirmation, OnlyForSeveralCopiesWithLabelsLeftOut)
+SheetSelection Skipping(std::int64_t columns, std::int64_t rows, std::vector<LabelCell> skipped)
 {
-    const LabelSelection all = [](int, int) { return true; };
-    const LabelSelection oneLeftOut
-        = [](int column, int row) { return !(column == 2 && row == 7); };
-    const LabelSelection beyondGridLeftOut = [](int column, int) { return column < 8; };
+    SheetSelection selection(columns, rows);
+    for (const LabelCell& cell : skipped)
+        selection.Set(cell, false);
+    return selection;
+}
+
+TEST(NeedsCopiesConfirmation, OnlyForSeveralCopiesWithAnyLabelOfTheSheetLeftOut)
+{
     struct Case {
         const char* name;
-        TLabelPaper paper;
         int copies;
-        const LabelSelection& selection;
+        SheetSelection selection;
         bool asks;
     };
     const Case cases[] = {
-        {"one copy with a label left out", Paper(3, 8), 1, oneLeftOut, false},
-        {"three copies of every label", Paper(3, 8), 3, all, false},
-        {"three copies with a label left out", Paper(3, 8), 3, oneLeftOut, true},
-        {"left-out label not on the sheet", Paper(2, 8), 3, oneLeftOut, false},
-        {"labels beyond the grid are never looked at", Paper(INT32_MAX, INT32_MAX), 3,
-            beyondGridLeftOut, false},
-        {"nothing loaded", TLabelPaper {}, 3, oneLeftOut, false},
+        {"one copy with a label left out", 1, Skipping(3, 8, {{2, 7}}), false},
+        {"three copies of every label", 3, SheetSelection(3, 8), false},
+        {"three copies with a label left out", 3, Skipping(3, 8, {{2, 7}}), true},
+        {"left-out label not on the sheet", 3, Skipping(2, 8, {{2, 7}}), false},
+        {"row 10 of a 4 x 11 sheet, beyond the dialog's grid", 3, Skipping(4, 11, {{0, 10}}),
+            true},
+        {"the last label of the largest sheet", 3,
+            Skipping(INT32_MAX, INT32_MAX, {{INT32_MAX - 1, INT32_MAX - 1}}), true},
+        {"every label of the largest sheet", 3, SheetSelection(INT32_MAX, INT32_MAX), false},
+        {"nothing loaded", 3, SheetSelection(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(NeedsCopiesConfirmation(c.paper, c.copies, c.selection), c.asks);
+        EXPECT_EQ(NeedsCopiesConfirmation(c.copies, c.selection), c.asks);
     }
 }
 

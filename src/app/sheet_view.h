@@ -1,0 +1,104 @@
+// The window's view of the sheet: draws on demand only the part in sight, at
+// the current zoom and at the screen's device pixel ratio, with the code that
+// draws the picture, the printed pages and PDF. Clicking labels uses or skips
+// them; its context menu starts a partly used sheet, selects or clears all.
+#pragma once
+
+#include "definition/label_definition.h"
+#include "render/sheet_selection.h"
+
+#include <QAbstractScrollArea>
+#include <optional>
+
+class QAction;
+class QMenu;
+
+namespace labelon {
+
+struct TPrintOptions;
+
+inline constexpr double kStandardZoom = 2; // pixels per unit, as the picture is drawn
+inline constexpr double kZoomStep = 1.25;
+
+class SheetView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    // Reads the print date and changes the selection of options, which must outlive the view.
+    explicit SheetView(TPrintOptions& options, QWidget* parent = nullptr);
+
+    // Shows another sheet (the view keeps a copy) at the same zoom.
+    void ShowSheet(const TLabelDefinition& definition);
+    // The date or the selection changed elsewhere.
+    void Redraw();
+
+    // Pixels per unit of the definition (device-independent pixels).
+    double zoom() const { return m_zoom; }
+    // Until a zoom is chosen (by a command or a stored one), the view shows
+    // kStandardZoom, or less where the whole sheet would not otherwise fit.
+    bool hasChosenZoom() const { return m_zoomChosen; }
+    // Zooms about a point of the viewport, or about its centre; kept within
+    // what the sheet allows.
+    void ChooseZoom(double pixelsPerUnit, std::optional<QPointF> anchor = std::nullopt);
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomToStandard();
+    void ZoomToFit();
+    // The zoom at which the whole sheet fits without scroll bars.
+    double FitZoom() const;
+    double MinimumZoom() const;
+    double MaximumZoom() const;
+
+    // The label under a point of the viewport, if any.
+    std::optional<LabelCell> LabelAt(QPoint viewportPoint) const;
+    // A label's box in viewport coordinates.
+    QRectF LabelRect(LabelCell cell) const;
+
+    // The context menu for a point of the viewport; the caller owns it.
+    QMenu* ContextMenuAt(QPoint viewportPoint);
+    QList<QAction*> ZoomActions() const;
+
+signals:
+    void selectionChanged();
+    void zoomChanged(double pixelsPerUnit);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    QAction* makeZoomAction(const QString& text, const QList<QKeySequence>& keys,
+        void (SheetView::*command)());
+    void applyDefaultZoom();
+    void setZoom(double pixelsPerUnit, QPointF anchor);
+    void updateScrollBars();
+    QPointF unitsAt(QPointF viewportPoint) const;
+    QSizeF contentSize() const;
+    void changeSelection(const std::function<void(SheetSelection&)>& change);
+    void drawDragBox(QPainter& painter) const;
+
+    TPrintOptions& m_options;
+    TLabelDefinition m_definition;
+    bool m_hasSheet = false;
+    double m_zoom = kStandardZoom;
+    bool m_zoomChosen = false;
+
+    std::optional<LabelCell> m_pressed; // where the left button went down
+    QPoint m_pressPoint;
+    std::optional<LabelCell> m_dragEnd; // while dragging
+    std::optional<LabelCell> m_anchor; // the last label clicked, for shift-click
+
+    QAction* m_zoomIn;
+    QAction* m_zoomOut;
+    QAction* m_zoomStandard;
+    QAction* m_zoomFit;
+};
+
+} // namespace labelon

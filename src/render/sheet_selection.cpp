@@ -1,0 +1,166 @@
+#include "render/sheet_selection.h"
+
+#include <algorithm>
+
+namespace labelon {
+namespace {
+
+bool Contains(const SheetSelection::Region& region, std::int64_t column, std::int64_t row)
+{
+    return column >= region.column0 && column < region.column1 && row >= region.row0
+        && row < region.row1;
+}
+
+bool Covers(const SheetSelection::Region& outer, const SheetSelection::Region& inner)
+{
+    return outer.column0 <= inner.column0 && outer.column1 >= inner.column1
+        && outer.row0 <= inner.row0 && outer.row1 >= inner.row1;
+}
+
+// Length of [begin, end) that the sorted, disjoint intervals in decided do
+// not cover yet; adds it to them.
+std::int64_t ClaimUndecided(std::vector<std::pair<std::int64_t, std::int64_t>>& decided,
+    std::int64_t begin, std::int64_t end)
+{
+    std::int64_t covered = 0;
+    for (const auto& [from, to] : decided)
+        covered += std::max<std::int64_t>(0, std::min(to, end) - std::max(from, begin));
+    decided.emplace_back(begin, end);
+    std::sort(decided.begin(), decided.end());
+    std::vector<std::pair<std::int64_t, std::int64_t>> merged;
+    for (const auto& interval : decided) {
+        if (!merged.empty() && interval.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, interval.second);
+        else
+            merged.push_back(interval);
+    }
+    decided = std::move(merged);
+    return (end - begin) - covered;
+}
+
+} // namespace
+
+SheetSelection::SheetSelection(std::int64_t columns, std::int64_t rows)
+    : m_columns(std::max<std::int64_t>(columns, 0))
+    , m_rows(std::max<std::int64_t>(rows, 0))
+{
+}
+
+SheetSelection SheetSelection::ForPaper(const TLabelPaper& paper)
+{
+    return SheetSelection(paper.columns, paper.rows);
+}
+
+bool SheetSelection::IsOnSheet(LabelCell cell) const
+{
+    return cell.column >= 0 && cell.row >= 0 && cell.column < m_columns && cell.row < m_rows;
+}
+
+bool SheetSelection::IsSelected(int column, int row) const
+{
+    if (!IsOnSheet({column, row}))
+        return true;
+    for (auto region = m_regions.rbegin(); region != m_regions.rend(); ++region) {
+        if (Contains(*region, column, row))
+            return region->used;
+    }
+    return m_baseUsed;
+}
+
+void SheetSelection::Apply(Region region)
+{
+    region.column0 = std::max<std::int64_t>(region.column0, 0);
+    region.row0 = std::max<std::int64_t>(region.row0, 0);
+    region.column1 = std::min(region.column1, m_columns);
+    region.row1 = std::min(region.row1, m_rows);
+    if (region.column0 >= region.column1 || region.row0 >= region.row1)
+        return;
+    if (region.column0 == 0 && region.row0 == 0 && region.column1 == m_columns
+        && region.row1 == m_rows) {
+        SetAll(region.used);
+        return;
+    }
+    // What the new region covers no longer matters: repeated clicks on the
+    // same labels do not pile up.
+    std::erase_if(m_regions, [&](const Region& earlier) { return Covers(region, earlier); });
+    m_regions.push_back(region);
+}
+
+void SheetSelection::Set(LabelCell cell, bool used)
+{
+    if (!IsOnSheet(cell) || IsSelected(cell.column, cell.row) == used)
+        return;
+    Apply({cell.column, cell.row, std::int64_t {cell.column} + 1, std::int64_t {cell.row} + 1,
+        used});
+}
+
+void SheetSelection::SetRange(LabelCell corner1, LabelCell corner2, bool used)
+{
+    Apply({std::min(corner1.column, corner2.column), std::min(corner1.row, corner2.row),
+        std::int64_t {std::max(corner1.column, corner2.column)} + 1,
+        std::int64_t {std::max(corner1.row, corner2.row)} + 1, used});
+}
+
+void SheetSelection::SetAll(bool used)
+{
+    m_baseUsed = used;
+    m_regions.clear();
+}
+
+void SheetSelection::StartAt(LabelCell cell)
+{
+    if (!IsOnSheet(cell))
+        return;
+    SetAll(true);
+    Apply({0, 0, m_columns, cell.row, false}); // the rows above
+    Apply({0, cell.row, cell.column, std::int64_t {cell.row} + 1, false}); // left in its row
+}
+
+void SheetSelection::StartAtIndex(std::int64_t index)
+{
+    if (index >= 0 && index < LabelCount())
+        StartAt(CellAt(index));
+}
+
+LabelCell SheetSelection::CellAt(std::int64_t index) const
+{
+    if (m_columns <= 0)
+        return {};
+    return {static_cast<int>(index % m_columns), static_cast<int>(index / m_columns)};
+}
+
+std::int64_t SheetSelection::SelectedCount() const
+{
+    if (m_regions.empty())
+        return m_baseUsed ? LabelCount() : 0;
+    // Cut the sheet into bands of rows within which every region either
+    // covers a row or not; in each band the later regions decide first.
+    std::vector<std::int64_t> edges {0, m_rows};
+    for (const Region& region : m_regions) {
+        edges.push_back(region.row0);
+        edges.push_back(region.row1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+    std::int64_t selected = 0;
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        const std::int64_t row0 = edges[band];
+        const std::int64_t height = edges[band + 1] - row0;
+        std::vector<std::pair<std::int64_t, std::int64_t>> decided;
+        std::int64_t usedColumns = 0;
+        for (auto region = m_regions.rbegin(); region != m_regions.rend(); ++region) {
+            if (!Contains(*region, region->column0, row0))
+                continue;
+            const std::int64_t claimed = ClaimUndecided(decided, region->column0, region->column1);
+            if (region->used)
+                usedColumns += claimed;
+        }
+        if (m_baseUsed)
+            usedColumns += ClaimUndecided(decided, 0, m_columns);
+        selected += usedColumns * height;
+    }
+    return selected;
+}
+
+} // namespace labelon
