@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/sheet_view.h"
+
 #include "definition/test_files.h"
 #include "options/options_dialog.h"
 
@@ -13,8 +15,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -49,12 +55,14 @@ struct Snapshot {
     TLabelDefinition definition;
     QDate date;
     std::vector<bool> ticked;
+    SheetSelection selection;
     QImage picture;
 
-    explicit Snapshot(const TForm1& form)
+    explicit Snapshot(TForm1& form)
         : definition(form.CurrentDefinition())
         , date(form.Dialog1()->PrintDate())
-        , picture(form.Image1->pixmap().toImage())
+        , selection(form.PrintOptions().selection)
+        , picture(form.Image1->viewport()->grab().toImage())
     {
         for (const auto& row : form.Dialog1()->CheckGrid)
             for (const QCheckBox* box : row)
@@ -86,8 +94,9 @@ TEST(MainWindow, SuccessfulLoadSetsDialogPreviewAndDefinitionTogether)
     EXPECT_TRUE(window.shown.empty());
     EXPECT_TRUE(window.form.CurrentDefinition().paper.valid);
     EXPECT_EQ(window.form.Dialog1()->PrintDate(), QDate::currentDate().addDays(3));
-    EXPECT_EQ(window.form.Image1->pixmap().size(), QSize(200, 120));
-    EXPECT_EQ(window.form.Image1->size(), QSize(200, 120));
+    // 100 x 60 units fit the window at two pixels per unit.
+    EXPECT_EQ(window.form.Image1->zoom(), 2);
+    EXPECT_EQ(window.form.Image1->LabelRect({1, 1}), QRectF(2 * 55, 2 * 30, 2 * 40, 2 * 20));
 
     // The user's choices are discarded by the next load.
     window.form.Dialog1()->CheckGrid[0][1]->setChecked(false);
@@ -119,6 +128,7 @@ TEST(MainWindow, FailedLoadsChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Window window;
+        window.form.show(); // laid out, so that the view is as the user sees it
         window.form.LoadDefinitionFile(
             window.files.writeDefinition(QStringLiteral("good.txt"), kSheet));
         window.form.Dialog1()->CheckGrid[1][1]->setChecked(false);
@@ -129,7 +139,12 @@ TEST(MainWindow, FailedLoadsChangeNothing)
         EXPECT_EQ(window.shown.front().caption, c.firstCaption);
         EXPECT_EQ(window.shown.back().caption,
             window.shown.size() > 1 ? QStringLiteral("File Read Error") : c.firstCaption);
-        EXPECT_TRUE(Snapshot(window.form) == before);
+        const Snapshot after(window.form);
+        EXPECT_TRUE(after.definition == before.definition);
+        EXPECT_EQ(after.date, before.date);
+        EXPECT_EQ(after.ticked, before.ticked);
+        EXPECT_TRUE(after.selection == before.selection);
+        EXPECT_TRUE(after.picture == before.picture);
     }
 }
 
@@ -209,6 +224,7 @@ TEST(MainWindow, PrintAsksBeforeCopiesWithLabelsLeftOut)
     Window window;
     window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("a.txt"), kSheet));
     window.form.Dialog1()->CheckGrid[1][0]->setChecked(false);
+    EXPECT_FALSE(window.form.PrintOptions().selection.IsSelected(0, 1));
     QPrinter& printer = window.form.Printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     std::vector<Message> asked;

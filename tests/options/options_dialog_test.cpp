@@ -186,6 +186,13 @@ const std::string kThreeByTwo = "XXX....."
                                 "........";
 const std::string kEveryBox(kGrid* kGrid, 'X');
 const std::string kNoBox(kGrid* kGrid, '.');
+const std::string kFirstTwoRows = std::string(2 * kGrid, 'X') + std::string(6 * kGrid, '.');
+const std::string kFourColumns = [] {
+    std::string boxes;
+    for (int row = 0; row < kGrid; ++row)
+        boxes += "XXXX....";
+    return boxes;
+}();
 
 TEST_F(OptionsDialogTest, SheetSizeDecidesWhichBoxesCanBeChosen)
 {
@@ -199,17 +206,21 @@ TEST_F(OptionsDialogTest, SheetSizeDecidesWhichBoxesCanBeChosen)
     const Case cases[] = {
         {"3 columns x 2 rows", 3, 2, kThreeByTwo, true},
         {"8 x 8 fills the grid", 8, 8, kEveryBox, true},
-        {"9 columns are more than the grid shows", 9, 2, kNoBox, false},
-        {"9 rows are more than the grid shows", 3, 9, kNoBox, false},
+        {"9 columns: the grid shows the first 8", 9, 2, kFirstTwoRows, true},
+        {"4 x 11: the grid shows the first 8 rows", 4, 11, kFourColumns, true},
+        {"the largest sheet fills the grid", INT32_MAX, INT32_MAX, kEveryBox, true},
         {"0 rows", 3, 0, kNoBox, true},
         {"0 columns", 0, 2, kNoBox, true},
         {"negative columns count as none", -1, 2, kNoBox, true},
     };
-    // The same sheet must come out alike whatever the dialog showed before,
-    // in particular after an oversized sheet had disabled the whole grid.
+    // The same sheet must come out alike whatever the dialog showed before.
     const std::pair<const char*, std::function<void(TDialog1&)>> earlierStates[] = {
         {"from the design state", [](TDialog1&) {}},
-        {"after an oversized sheet", [](TDialog1& d) { d.ApplyDefinition(Sheet(9, 9)); }},
+        {"after a larger sheet with labels cleared",
+            [](TDialog1& d) {
+                d.ApplyDefinition(Sheet(9, 9));
+                QTest::mouseClick(d.btnAllClear, Qt::LeftButton);
+            }},
     };
     for (const Case& sheet : cases) {
         for (const auto& [earlierName, bringToEarlierState] : earlierStates) {
@@ -409,5 +420,29 @@ TEST_F(OptionsDialogTest, LabelsOutsideTheGridAreAlwaysSelected)
         EXPECT_EQ(IsLabelSelected(dialog, label.column, label.row), label.selected) << label.name;
 }
 
+TEST_F(OptionsDialogTest, BoxesShowAndChangeTheSharedOptions)
+{
+    TPrintOptions options;
+    TDialog1 d(options);
+    d.ApplyDefinition(Sheet(4, 11));
+    // Changed elsewhere (the window's view): a label of the grid and one below it.
+    options.selection.Set({3, 2}, false);
+    options.selection.Set({0, 10}, false);
+    d.ShowOptions();
+    EXPECT_EQ(UntickedBoxes(d), QStringList {QStringLiteral("CB23")});
+
+    // Changed here: the same value, the label below the grid untouched.
+    EXPECT_TRUE(ExecuteWith(d, {ClickBox(0, 0), Click(&TDialog1::btnOK)}));
+    EXPECT_FALSE(options.selection.IsSelected(0, 0));
+    EXPECT_FALSE(options.selection.IsSelected(0, 10));
+    EXPECT_EQ(options.selection.SelectedCount(), 44 - 3);
+
+    // Cancel puts back every label, not only those of the grid.
+    EXPECT_FALSE(ExecuteWith(d, {Click(&TDialog1::btnAllSet), Click(&TDialog1::btnCancel)}));
+    EXPECT_EQ(options.selection.SelectedCount(), 44 - 3);
+    EXPECT_EQ(UntickedBoxes(d), (QStringList {QStringLiteral("CB00"), QStringLiteral("CB23")}));
+}
+
 } // namespace
 } // namespace labelon
+
