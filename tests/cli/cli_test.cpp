@@ -2,9 +2,11 @@
 
 #include "definition/test_files.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 
 namespace labelon::cli {
 namespace {
@@ -160,5 +162,126 @@ TEST(DetectCommand, OneLinePerFileAndFailureForUnreadable)
         QStringLiteral("etUndecided\t") + empty + u'\n');
 }
 
+// The 44-label example: 4 columns x 11 rows.
+QString FortyFourLabels()
+{
+    return QStringLiteral(LABELON_EXAMPLES "/a4-4x11-48.3x25.4.sjis.txt");
+}
+
+// The picture labelon-cli png writes with these options.
+QImage Png(TestFiles& files, const QStringList& options)
+{
+    const QString out = files.path(QStringLiteral("out.png"));
+    QFile::remove(out);
+    const CliResult result = RunCli(QStringList {QStringLiteral("png"), QStringLiteral("--date"),
+                                        QStringLiteral("2026-12-15"), QStringLiteral("-o"), out}
+        + options + QStringList {FortyFourLabels()});
+    EXPECT_EQ(result.exitCode, kExitDone) << result.err.toStdString();
+    return QImage(out);
+}
+
+QStringList Skips(const std::vector<const char*>& cells)
+{
+    QStringList options;
+    for (const char* cell : cells)
+        options << QStringLiteral("--skip") << QString::fromLatin1(cell);
+    return options;
+}
+
+TEST(PngCommand, SkipAndStartLeaveOutAnyLabelOfTheSheet)
+{
+    TestFiles files;
+    const QImage all = Png(files, {});
+    ASSERT_FALSE(all.isNull());
+    // Row 10, column 3: the last label, far below the options dialog's grid.
+    const QImage lastSkipped = Png(files, Skips({"10,3"}));
+    EXPECT_NE(lastSkipped, all);
+    // Only that label changed: at 2 pixels per unit it spans x 2 * (84 + 3 * 483)
+    // onwards and y 2 * (88 + 10 * 254) onwards.
+    const QRect last(2 * (84 + 3 * 483), 2 * (88 + 10 * 254), 2 * 483, 2 * 254);
+    QImage outside = lastSkipped.copy();
+    QImage outsideAll = all.copy();
+    for (QImage* picture : {&outside, &outsideAll}) {
+        QPainter painter(picture);
+        painter.fillRect(last, Qt::black);
+    }
+    EXPECT_EQ(outside, outsideAll);
+
+    // --start 6 is --skip for labels 1 to 5, and both combine.
+    EXPECT_EQ(Png(files, {QStringLiteral("--start"), QStringLiteral("6")}),
+        Png(files, Skips({"0,0", "0,1", "0,2", "0,3", "1,0"})));
+    EXPECT_EQ(Png(files, QStringList {QStringLiteral("--start=6")} + Skips({"10,3"})),
+        Png(files, Skips({"0,0", "0,1", "0,2", "0,3", "1,0", "10,3"})));
+    EXPECT_EQ(Png(files, {QStringLiteral("--start"), QStringLiteral("1")}), all);
+    EXPECT_NE(Png(files, {QStringLiteral("--start"), QStringLiteral("44")}), all);
+}
+
+TEST(PngCommand, ScaleSetsPixelsPerUnit)
+{
+    struct Case {
+        const char* name;
+        QStringList options;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"two pixels per unit without --scale", {}, QSize(4200, 5940)},
+        {"--scale 0.2", {QStringLiteral("--scale"), QStringLiteral("0.2")}, QSize(420, 594)},
+        {"--scale=.5", {QStringLiteral("--scale=.5")}, QSize(1050, 1485)},
+        {"--scale 1", {QStringLiteral("--scale"), QStringLiteral("1")}, QSize(2100, 2970)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFiles files;
+        EXPECT_EQ(Png(files, c.options).size(), c.size);
+    }
+}
+
+TEST(OutputCommands, LabelsNotOnTheSheetAndBadNumbersAreWrongCommandLines)
+{
+    struct Case {
+        const char* name;
+        QStringList options;
+        QString says;
+    };
+    const Case cases[] = {
+        {"row 11 of 11 rows", Skips({"11,0"}), QStringLiteral("--skip 11,0: the sheet has rows 0 to 10")},
+        {"column 4 of 4 columns", Skips({"0,4"}), QStringLiteral("columns 0 to 3")},
+        {"negative row", Skips({"-1,0"}), QStringLiteral("--skip takes ROW,COLUMN")},
+        {"one number", Skips({"3"}), QStringLiteral("--skip takes ROW,COLUMN")},
+        {"hexadecimal", Skips({"0x1,0"}), QStringLiteral("--skip takes ROW,COLUMN")},
+        {"blank inside", Skips({"1, 0"}), QStringLiteral("--skip takes ROW,COLUMN")},
+        {"start at 0", {QStringLiteral("--start"), QStringLiteral("0")}, QStringLiteral("--start takes")},
+        {"start past the last label", {QStringLiteral("--start"), QStringLiteral("45")},
+            QStringLiteral("--start 45: the sheet has 44 labels")},
+        {"start with a sign", {QStringLiteral("--start"), QStringLiteral("+6")}, QStringLiteral("--start takes")},
+        {"start too large for any number", {QStringLiteral("--start"), QStringLiteral("99999999999999999999")},
+            QStringLiteral("--start takes")},
+    };
+    for (const QString& command : {QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("print")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << command.toStdString() << ": " << c.name);
+            TestFiles files;
+            QStringList arguments {command};
+            if (command != u"print")
+                arguments << QStringLiteral("-o") << files.path(QStringLiteral("out"));
+            const CliResult result = RunCli(arguments + c.options + QStringList {FortyFourLabels()});
+            EXPECT_EQ(result.exitCode, kExitUsage);
+            EXPECT_TRUE(result.err.contains(c.says)) << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(QStringLiteral("usage: labelon-cli")));
+            EXPECT_FALSE(QFile::exists(files.path(QStringLiteral("out"))));
+        }
+    }
+    for (const char* scale : {"0", "-1", "abc", "1e3", "inf", ""}) {
+        SCOPED_TRACE(scale);
+        TestFiles files;
+        const CliResult result = RunCli({QStringLiteral("png"), QStringLiteral("--scale"),
+            QString::fromLatin1(scale), QStringLiteral("-o"), files.path(QStringLiteral("o.png")),
+            FortyFourLabels()});
+        EXPECT_EQ(result.exitCode, kExitUsage);
+        EXPECT_TRUE(result.err.contains(QStringLiteral("--scale takes")));
+    }
+}
+
 } // namespace
 } // namespace labelon::cli
+
