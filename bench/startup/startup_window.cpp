@@ -43,7 +43,10 @@ int main(int argc, char* argv[])
     QMainWindow window;
     window.resize(651, 358);
 #ifdef WITH_MENU_BAR
-    window.menuBar()->addAction(QStringLiteral("開く"));
+    // labelon's menu bar: Print, a gap, Open, Options.
+    for (const QString& caption : {QStringLiteral("印刷"), QStringLiteral("\u3000"),
+             QStringLiteral("開く"), QStringLiteral("オプション")})
+        window.menuBar()->addAction(caption);
 #endif
 #endif
     app.installEventFilter(&quitter);

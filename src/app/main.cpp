@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTranslator>
 #include <exception>
 
@@ -40,6 +42,39 @@ void InstallQtTranslation(QApplication& app, QTranslator& translator)
         app.installTranslator(&translator);
 }
 
+// The menus are Japanese: with a CJK face as the application's font, Qt need
+// not look for a fallback face for them before the first paint.
+void UseJapaneseFace(QApplication& app)
+{
+    QFont font = app.font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), font.family()});
+    app.setFont(font);
+}
+
+// Finding the icon in the theme costs start-up time that the first paint need
+// not wait for: it is set once the window has been painted.
+class IconAfterFirstPaint : public QObject {
+public:
+    explicit IconAfterFirstPaint(QWidget& window)
+        : m_window(window)
+    {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, &m_window, [window = &m_window] {
+                window->setWindowIcon(QIcon::fromTheme(QStringLiteral("labelon")));
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -48,7 +83,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("labelon"));
     QApplication::setApplicationDisplayName(labelon::ApplicationCaption());
     QApplication::setDesktopFileName(QStringLiteral("labelon"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("labelon")));
+    UseJapaneseFace(app);
     QTranslator translator;
     InstallQtTranslation(app, translator);
 
@@ -60,6 +95,7 @@ int main(int argc, char* argv[])
             nullptr, labelon::ApplicationCaption(), QString::fromUtf8(error.what()));
         return 0;
     }
+    const IconAfterFirstPaint icon(form);
     form.show();
     app.exec();
     return 0;

@@ -125,7 +125,15 @@ void SheetView::ChooseZoom(double pixelsPerUnit, std::optional<QPointF> anchor)
     if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit))
         return;
     m_zoomChosen = true;
-    setZoom(pixelsPerUnit, anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0)));
+    if (!anchor) {
+        // The middle of what is in sight of the sheet, not of the empty room beside it.
+        const QSizeF content = contentSize();
+        const QRectF sheet(QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()),
+            content);
+        const QRectF seen = sheet.intersected(QRectF(viewport()->rect()));
+        anchor = seen.isEmpty() ? QRectF(viewport()->rect()).center() : seen.center();
+    }
+    setZoom(pixelsPerUnit, *anchor);
 }
 
 void SheetView::ZoomIn()
