@@ -1,15 +1,17 @@
-// Loading a definition and drawing its preview, in-process, as the window
-// does after Open; and the preview of the largest possible sheet.
+// Loading a definition and drawing its picture in-process, as labelon-cli png
+// does; the picture of the largest possible sheet; and what the window's view
+// draws for one paint of a 1600 x 1000 view.
 #include "definition/definition_loader.h"
 #include "render/sheet_preview.h"
 
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace labelon;
 
-const LabelSelection kAllSelected = [](int, int) { return true; };
+const SheetSelection kAllSelected(INT32_MAX, INT32_MAX);
 
 void LoadAndPreview(benchmark::State& state, const char* file)
 {
@@ -46,5 +48,35 @@ void PreviewOfTheLargestSheet(benchmark::State& state)
     }
 }
 BENCHMARK(PreviewOfTheLargestSheet)->Unit(benchmark::kMillisecond);
+
+// One paint of the view: the part in sight at a zoom, skipped labels marked.
+void ViewPaint(benchmark::State& state, const char* file, double pixelsPerUnit)
+{
+    const QString path = QStringLiteral(LABELON_BENCH_DATA "/") + QString::fromLatin1(file);
+    const LoadResult result = LoadDefinition(path);
+    if (!result.loaded) {
+        state.SkipWithError("the sheet did not load");
+        return;
+    }
+    SheetSelection selection = SheetSelection::ForPaper(result.definition->paper);
+    selection.StartAtIndex(5);
+    QImage view(1600, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        view.fill(Qt::white);
+        QPainter painter(&view);
+        DrawSheetPicture(painter, *result.definition, QDate(2026, 12, 15), selection,
+            {pixelsPerUnit, view.rect(), true, true});
+    }
+}
+BENCHMARK_CAPTURE(ViewPaint, sheet_24_labels_mm_at_2, "tests/definition/data/sheet.sjis.txt", 2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewPaint, sheet_24_labels_tenth_mm_at_fit, "examples/default.txt", 0.33)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewPaint, largest_grid_at_fit, "bench/data/largest_grid.txt", 0.33)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewPaint, largest_grid_at_2, "bench/data/largest_grid.txt", 2.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ViewPaint, largest_grid_at_8, "bench/data/largest_grid.txt", 8.0)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -40,7 +40,6 @@ SheetView::SheetView(TPrintOptions& options, QWidget* parent)
 {
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    viewport()->setMouseTracking(false);
     m_zoomIn = makeZoomAction(QStringLiteral("拡大"),
         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal),
             QKeySequence(Qt::CTRL | Qt::Key_Semicolon)},
@@ -76,6 +75,8 @@ void SheetView::ShowSheet(const TLabelDefinition& definition)
     m_pressed.reset();
     m_dragEnd.reset();
     m_anchor.reset();
+    horizontalScrollBar()->setValue(0); // a new sheet is shown from its top-left corner
+    verticalScrollBar()->setValue(0);
     if (m_zoomChosen)
         setZoom(m_zoom, {}); // kept within what this sheet allows
     else
@@ -128,8 +129,8 @@ void SheetView::ChooseZoom(double pixelsPerUnit, std::optional<QPointF> anchor)
     if (!anchor) {
         // The middle of what is in sight of the sheet, not of the empty room beside it.
         const QSizeF content = contentSize();
-        const QRectF sheet(QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()),
-            content);
+        const QRectF sheet(
+            QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()), content);
         const QRectF seen = sheet.intersected(QRectF(viewport()->rect()));
         anchor = seen.isEmpty() ? QRectF(viewport()->rect()).center() : seen.center();
     }
@@ -177,8 +178,10 @@ void SheetView::setZoom(double pixelsPerUnit, QPointF anchor)
     const bool changed = zoom != m_zoom;
     m_zoom = zoom;
     updateScrollBars();
-    horizontalScrollBar()->setValue(static_cast<int>(std::lround(fixedUnits.x() * zoom - anchor.x())));
-    verticalScrollBar()->setValue(static_cast<int>(std::lround(fixedUnits.y() * zoom - anchor.y())));
+    horizontalScrollBar()->setValue(
+        static_cast<int>(std::lround(fixedUnits.x() * zoom - anchor.x())));
+    verticalScrollBar()->setValue(
+        static_cast<int>(std::lround(fixedUnits.y() * zoom - anchor.y())));
     Redraw();
     if (changed)
         emit zoomChanged(m_zoom);
@@ -188,8 +191,10 @@ void SheetView::updateScrollBars()
 {
     const QSizeF content = contentSize();
     const QSize room = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(content.width()) - room.width()));
-    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(content.height()) - room.height()));
+    horizontalScrollBar()->setRange(
+        0, std::max(0, static_cast<int>(content.width()) - room.width()));
+    verticalScrollBar()->setRange(
+        0, std::max(0, static_cast<int>(content.height()) - room.height()));
     horizontalScrollBar()->setPageStep(room.width());
     verticalScrollBar()->setPageStep(room.height());
     horizontalScrollBar()->setSingleStep(20);
@@ -269,12 +274,12 @@ std::optional<LabelCell> SheetView::LabelAt(QPoint viewportPoint) const
         return std::nullopt;
     const TLabelPaper& paper = m_definition.paper;
     const QPointF units = unitsAt(viewportPoint);
-    const auto column = LabelIndexAt(paper.left_margin,
-        std::int64_t {paper.label_width} + paper.column_margin, paper.label_width, paper.columns,
-        units.x());
-    const auto row = LabelIndexAt(paper.top_margin,
-        std::int64_t {paper.label_height} + paper.row_margin, paper.label_height, paper.rows,
-        units.y());
+    const auto column
+        = LabelIndexAt(paper.left_margin, std::int64_t {paper.label_width} + paper.column_margin,
+            paper.label_width, paper.columns, units.x());
+    const auto row
+        = LabelIndexAt(paper.top_margin, std::int64_t {paper.label_height} + paper.row_margin,
+            paper.label_height, paper.rows, units.y());
     if (!column || !row)
         return std::nullopt;
     return LabelCell {static_cast<int>(*column), static_cast<int>(*row)};
@@ -303,8 +308,7 @@ void SheetView::mouseMoveEvent(QMouseEvent* event)
     if (!m_pressed || !(event->buttons() & Qt::LeftButton))
         return;
     const QPoint point = event->position().toPoint();
-    if (!m_dragEnd
-        && (point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+    if (!m_dragEnd && (point - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
         return;
     if (const auto cell = LabelAt(point))
         m_dragEnd = cell;
@@ -373,9 +377,8 @@ QMenu* SheetView::ContextMenuAt(QPoint viewportPoint)
 {
     auto* menu = new QMenu(this);
     const std::optional<LabelCell> cell = LabelAt(viewportPoint);
-    QAction* startHere = menu->addAction(QStringLiteral("ここから印刷"), this, [this, cell] {
-        changeSelection([&](SheetSelection& s) { s.StartAt(*cell); });
-    });
+    QAction* startHere = menu->addAction(QStringLiteral("ここから印刷"), this,
+        [this, cell] { changeSelection([&](SheetSelection& s) { s.StartAt(*cell); }); });
     startHere->setEnabled(cell.has_value());
     menu->addAction(QStringLiteral("全て選択"), this,
         [this] { changeSelection([](SheetSelection& s) { s.SetAll(true); }); });

@@ -74,8 +74,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    QAction* makeZoomAction(const QString& text, const QList<QKeySequence>& keys,
-        void (SheetView::*command)());
+    QAction* makeZoomAction(
+        const QString& text, const QList<QKeySequence>& keys, void (SheetView::*command)());
     void applyDefaultZoom();
     void setZoom(double pixelsPerUnit, QPointF anchor);
     void updateScrollBars();
@@ -93,7 +93,7 @@ private:
     std::optional<LabelCell> m_pressed; // where the left button went down
     QPoint m_pressPoint;
     std::optional<LabelCell> m_dragEnd; // while dragging
-    std::optional<LabelCell> m_anchor; // the last label clicked, for shift-click
+    std::optional<LabelCell> m_anchor;  // the last label clicked, for shift-click
 
     QAction* m_zoomIn;
     QAction* m_zoomOut;

@@ -4,9 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cmath>
 
@@ -82,7 +82,9 @@ std::optional<double> ReadZoom(const QString& settingsPath)
 bool WriteZoom(const QString& settingsPath, double pixelsPerUnit)
 {
     QSettings settings(settingsPath, QSettings::IniFormat);
-    settings.setValue(kZoomKey, QString::number(pixelsPerUnit, 'f', 12).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
+    settings.setValue(kZoomKey,
+        QString::number(pixelsPerUnit, 'f', 12)
+            .remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

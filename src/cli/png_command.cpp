@@ -43,8 +43,8 @@ CliResult RunPng(const QStringList& arguments)
 {
     const QString scaleOption = QStringLiteral("--scale");
     const Arguments parsed = ParseArguments(arguments, {},
-        {QStringLiteral("--date"), QStringLiteral("--skip"), QStringLiteral("--start"),
-            scaleOption, QStringLiteral("-o")});
+        {QStringLiteral("--date"), QStringLiteral("--skip"), QStringLiteral("--start"), scaleOption,
+            QStringLiteral("-o")});
     if (!parsed.problem.isEmpty())
         return UsageError(parsed.problem);
     const QStringList outputs = parsed.values.value(QStringLiteral("-o"));
@@ -55,7 +55,8 @@ CliResult RunPng(const QStringList& arguments)
         return UsageError(choice.problem);
     const auto scale = ParseScale(parsed.values.value(scaleOption));
     if (!scale)
-        return UsageError(QStringLiteral("--scale takes a positive decimal number of pixels per unit"));
+        return UsageError(
+            QStringLiteral("--scale takes a positive decimal number of pixels per unit"));
 
     CliResult result;
     const auto definition = LoadSheet(parsed.files.first(), result);

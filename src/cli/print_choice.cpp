@@ -52,17 +52,16 @@ PrintChoice ParsePrintChoice(const Arguments& arguments)
     for (const QString& cell : arguments.values.value(QStringLiteral("--skip"))) {
         const auto parsed = ParseCell(cell);
         if (!parsed) {
-            choice.problem = QStringLiteral(
-                "--skip takes ROW,COLUMN, two whole numbers from 0, not '%1'")
-                                 .arg(cell);
+            choice.problem
+                = QStringLiteral("--skip takes ROW,COLUMN, two whole numbers from 0, not '%1'")
+                      .arg(cell);
             break;
         }
         choice.skipped.append(*parsed);
     }
     const QStringList starts = arguments.values.value(QStringLiteral("--start"));
     if (!starts.isEmpty()) {
-        choice.start
-            = ParseDecimal(starts.last(), 1, std::numeric_limits<std::int64_t>::max());
+        choice.start = ParseDecimal(starts.last(), 1, std::numeric_limits<std::int64_t>::max());
         if (!choice.start)
             choice.problem = QStringLiteral("--start takes a whole number from 1, not '%1'")
                                  .arg(starts.last());

@@ -18,7 +18,7 @@ struct PrintChoice {
     std::optional<QDate> date; // as given; else the definition's default
     QList<LabelCell> skipped;
     std::optional<std::int64_t> start; // counted from 1, row by row
-    QString problem; // non-empty when an option is malformed
+    QString problem;                   // non-empty when an option is malformed
 };
 
 PrintChoice ParsePrintChoice(const Arguments& arguments);

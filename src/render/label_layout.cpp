@@ -123,10 +123,9 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
         return;
     const TLabelPaper& paper = layout.paper;
     const Reach reach = TextReach(layout);
-    const IndexRange rows
-        = VisibleIndices(paper.top_margin - visible.y,
-            std::int64_t {paper.label_height} + paper.row_margin, paper.rows, reach.top,
-            reach.bottom, visible.height);
+    const IndexRange rows = VisibleIndices(paper.top_margin - visible.y,
+        std::int64_t {paper.label_height} + paper.row_margin, paper.rows, reach.top, reach.bottom,
+        visible.height);
     const IndexRange columns = VisibleIndices(paper.left_margin - visible.x,
         std::int64_t {paper.label_width} + paper.column_margin, paper.columns, reach.left,
         reach.right, visible.width);

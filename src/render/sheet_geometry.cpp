@@ -60,8 +60,8 @@ IndexRange VisibleIndices(std::int64_t margin, std::int64_t pitch, std::int64_t 
     return {std::max<std::int64_t>(range.begin, 0), std::min(range.end, count)};
 }
 
-std::optional<std::int64_t> LabelIndexAt(std::int64_t margin, std::int64_t pitch,
-    std::int32_t size, std::int64_t count, double position)
+std::optional<std::int64_t> LabelIndexAt(
+    std::int64_t margin, std::int64_t pitch, std::int32_t size, std::int64_t count, double position)
 {
     if (count <= 0 || size == 0)
         return std::nullopt;

@@ -37,7 +37,7 @@ IndexRange VisibleIndices(std::int64_t margin, std::int64_t pitch, std::int64_t 
 // The label along one axis (at margin + i * pitch, covering size from
 // there) that holds position; where labels overlap, the later one, which is
 // drawn on top.
-std::optional<std::int64_t> LabelIndexAt(std::int64_t margin, std::int64_t pitch,
-    std::int32_t size, std::int64_t count, double position);
+std::optional<std::int64_t> LabelIndexAt(std::int64_t margin, std::int64_t pitch, std::int32_t size,
+    std::int64_t count, double position);
 
 } // namespace labelon

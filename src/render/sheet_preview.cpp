@@ -67,8 +67,9 @@ struct LabelRanges {
     IndexRange columns;
     std::int64_t count() const
     {
-        return rows.empty() || columns.empty() ? 0
-                                               : (rows.end - rows.begin) * (columns.end - columns.begin);
+        return rows.empty() || columns.empty()
+            ? 0
+            : (rows.end - rows.begin) * (columns.end - columns.begin);
     }
 };
 
@@ -121,8 +122,8 @@ void DrawFramesOneByOne(QPainter& painter, const TLabelPaper& paper, const Label
 }
 
 // Pixels covered by the labels [first, last] along one axis.
-PixelSpan BlockSpan(std::int64_t margin, std::int64_t pitch, std::int32_t size,
-    std::int64_t first, std::int64_t last, double scale, int areaStart)
+PixelSpan BlockSpan(std::int64_t margin, std::int64_t pitch, std::int32_t size, std::int64_t first,
+    std::int64_t last, double scale, int areaStart)
 {
     const PixelSpan a = SpanInArea(margin + first * pitch, size, scale, areaStart);
     const PixelSpan b = SpanInArea(margin + last * pitch, size, scale, areaStart);
@@ -140,9 +141,9 @@ QRect BlockBox(const TLabelPaper& paper, const LabelRanges& labels, std::int64_t
     if (c0 >= c1 || r0 >= r1)
         return {};
     const double scale = area.pixelsPerUnit;
-    return ClippedBox(BlockSpan(paper.left_margin,
-                          std::int64_t {paper.label_width} + paper.column_margin,
-                          paper.label_width, c0, c1 - 1, scale, area.pixels.left()),
+    return ClippedBox(
+        BlockSpan(paper.left_margin, std::int64_t {paper.label_width} + paper.column_margin,
+            paper.label_width, c0, c1 - 1, scale, area.pixels.left()),
         BlockSpan(paper.top_margin, std::int64_t {paper.label_height} + paper.row_margin,
             paper.label_height, r0, r1 - 1, scale, area.pixels.top()),
         area.pixels.size());
@@ -150,12 +151,11 @@ QRect BlockBox(const TLabelPaper& paper, const LabelRanges& labels, std::int64_t
 
 // Lines along one axis at both edges of every label in sight, or a tint when
 // they would lie closer than kNarrowestLineGap.
-void DrawEdgeLines(QPainter& painter, std::int64_t margin, std::int64_t pitch,
-    std::int32_t size, IndexRange indices, double scale, int areaStart, const QRect& block,
-    bool vertical)
+void DrawEdgeLines(QPainter& painter, std::int64_t margin, std::int64_t pitch, std::int32_t size,
+    IndexRange indices, double scale, int areaStart, const QRect& block, bool vertical)
 {
-    const double gap = std::min(std::abs(static_cast<double>(pitch)),
-                           std::abs(static_cast<double>(size)))
+    const double gap
+        = std::min(std::abs(static_cast<double>(pitch)), std::abs(static_cast<double>(size)))
         * scale;
     if (gap < kNarrowestLineGap && indices.end - indices.begin > 1) {
         QColor tint = kFrameColour;
@@ -192,8 +192,8 @@ void DrawCrowdedLabels(QPainter& painter, const TLabelPaper& paper, const LabelR
     painter.setPen(QPen(kFrameColour, 0));
     const double scale = area.pixelsPerUnit;
     DrawEdgeLines(painter, paper.left_margin,
-        std::int64_t {paper.label_width} + paper.column_margin, paper.label_width,
-        labels.columns, scale, area.pixels.left(), block, true);
+        std::int64_t {paper.label_width} + paper.column_margin, paper.label_width, labels.columns,
+        scale, area.pixels.left(), block, true);
     DrawEdgeLines(painter, paper.top_margin, std::int64_t {paper.label_height} + paper.row_margin,
         paper.label_height, labels.rows, scale, area.pixels.top(), block, false);
 }

@@ -90,8 +90,8 @@ void SheetSelection::Set(LabelCell cell, bool used)
 {
     if (!IsOnSheet(cell) || IsSelected(cell.column, cell.row) == used)
         return;
-    Apply({cell.column, cell.row, std::int64_t {cell.column} + 1, std::int64_t {cell.row} + 1,
-        used});
+    Apply(
+        {cell.column, cell.row, std::int64_t {cell.column} + 1, std::int64_t {cell.row} + 1, used});
 }
 
 void SheetSelection::SetRange(LabelCell corner1, LabelCell corner2, bool used)
@@ -112,7 +112,7 @@ void SheetSelection::StartAt(LabelCell cell)
     if (!IsOnSheet(cell))
         return;
     SetAll(true);
-    Apply({0, 0, m_columns, cell.row, false}); // the rows above
+    Apply({0, 0, m_columns, cell.row, false});                             // the rows above
     Apply({0, cell.row, cell.column, std::int64_t {cell.row} + 1, false}); // left in its row
 }
 

@@ -12,10 +12,10 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPrinter>
-#include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -76,14 +78,14 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons b
     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons, modifiers);
+    QMouseEvent event(
+        type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons, modifiers);
     QCoreApplication::sendEvent(target, &event);
 }
 
 void Click(Window& window, LabelCell cell, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::mouseClick(
-        window.view().viewport(), Qt::LeftButton, modifiers, window.centreOf(cell));
+    QTest::mouseClick(window.view().viewport(), Qt::LeftButton, modifiers, window.centreOf(cell));
 }
 
 void Drag(Window& window, LabelCell from, LabelCell to)
@@ -148,7 +150,10 @@ TEST(SheetView, ShiftClickAndDragChooseBlocks)
                 w.form->Image1->ContextMenuAt(w.centreOf({0, 0}))->actions()[1]->trigger();
             },
             {}},
-        {"a drag skips the block it covers", [](Window& w) { Drag(w, {3, 5}, {2, 7}); },
+        {"a drag skips the block it covers",
+            [](Window& w) {
+                Drag(w, {3, 5}, {2, 7});
+            },
             {{2, 5}, {3, 5}, {2, 6}, {3, 6}, {2, 7}, {3, 7}}},
         {"a drag from a skipped label uses the block",
             [](Window& w) {
@@ -157,7 +162,10 @@ TEST(SheetView, ShiftClickAndDragChooseBlocks)
             },
             {{0, 0}, {1, 0}}},
         {"a press and release without moving is a click",
-            [](Window& w) { Drag(w, {1, 3}, {1, 3}); }, {{1, 3}}},
+            [](Window& w) {
+                Drag(w, {1, 3}, {1, 3});
+            },
+            {{1, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,12 +241,21 @@ TEST(SheetView, ZoomCommandsChangeTheScale)
         double zoom;
     };
     const auto key = [](int key) {
-        return [key](Window& w) { QTest::keyClick(w.form.get(), Qt::Key(key), Qt::ControlModifier); };
+        return
+            [key](Window& w) { QTest::keyClick(w.form.get(), Qt::Key(key), Qt::ControlModifier); };
     };
     const auto wheel = [](int delta) {
         return [delta](Window& w) {
             QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta),
                 Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(w.view().viewport(), &event);
+        };
+    };
+    const auto pinch = [](double value) {
+        return [value](Window& w) {
+            QNativeGestureEvent event(Qt::ZoomNativeGesture,
+                QPointingDevice::primaryPointingDevice(), 2, QPointF(40, 40), QPointF(40, 40),
+                QPointF(40, 40), value, QPointF());
             QCoreApplication::sendEvent(w.view().viewport(), &event);
         };
     };
@@ -250,6 +267,7 @@ TEST(SheetView, ZoomCommandsChangeTheScale)
         {"Ctrl+9 fits the sheet", key(Qt::Key_9), fit},
         {"Ctrl+wheel away zooms in", wheel(120), fit * 1.25},
         {"Ctrl+wheel back zooms out twice", wheel(-240), fit / 1.25},
+        {"a pinch outwards zooms in", pinch(0.5), fit / 1.25 * 1.5},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -267,7 +285,9 @@ TEST(SheetView, TheNextStartUsesTheZoomTheWindowClosedWith)
     Window window;
     window.view().ChooseZoom(3.7);
     window.form->close();
-    EXPECT_EQ(QSettings(window.ini, QSettings::IniFormat).value(QStringLiteral("MainForm/Zoom")).toString(),
+    EXPECT_EQ(QSettings(window.ini, QSettings::IniFormat)
+                  .value(QStringLiteral("MainForm/Zoom"))
+                  .toString(),
         QStringLiteral("3.7"));
     window.open(FortyFourLabels());
     EXPECT_DOUBLE_EQ(window.view().zoom(), 3.7);
@@ -285,7 +305,8 @@ TEST(SheetView, WithoutAStoredZoomLargeSheetsOpenSmallerToFit)
     const Case cases[] = {
         {"a small sheet at two pixels per unit", {}, FortyFourLabels(), false},
         {"a sheet in 0.1 mm to fit", {}, FortyFourLabels(2100, 2970), true},
-        {"a zoom that is not a number is none", "[MainForm]\nZoom=big\n", FortyFourLabels(2100, 2970), true},
+        {"a zoom that is not a number is none", "[MainForm]\nZoom=big\n",
+            FortyFourLabels(2100, 2970), true},
         {"a negative zoom is none", "[MainForm]\nZoom=-2\n", FortyFourLabels(2100, 2970), true},
     };
     for (const Case& c : cases) {
@@ -330,7 +351,8 @@ TEST(PrintDate, TheDefaultDateFollowsTheDayAndAPickedOneStays)
     window.form->CheckToday();
     EXPECT_EQ(window.form->PrintOptions().printDate, picked);
     EXPECT_EQ(window.form->DateStatus->text(),
-        QStringLiteral("印刷日 ") + picked.toString(u"yyyy/MM/dd") + QStringLiteral("（+%1日）").arg(kToday.addDays(2).daysTo(picked)));
+        QStringLiteral("印刷日 ") + picked.toString(u"yyyy/MM/dd")
+            + QStringLiteral("（+%1日）").arg(kToday.addDays(2).daysTo(picked)));
 }
 
 TEST(StatusBar, ShowsTheFileTheDateAndTheLabelsToPrint)
@@ -341,11 +363,12 @@ TEST(StatusBar, ShowsTheFileTheDateAndTheLabelsToPrint)
     EXPECT_EQ(window.form->CountStatus->text(), QStringLiteral("印刷するラベル 44 / 44"));
 
     // The largest sheet counts without walking its labels.
-    window.open(QStringLiteral("[LabelPaper]\nfont_name = x\nwidth = 100\nheight = 100\n"
-                               "top_margin = 0\nleft_margin = 0\nlabel_width = 1\nlabel_height = 1\n"
-                               "columns = 2147483647\nrows = 2147483647\ncolumn_margin = 0\n"
-                               "row_margin = 0\n[Date]\nfont_height = 1\ntop = 0\nbottom = 1\n"
-                               "left = 0\nright = 1\ndays_to_add = -1\n"));
+    window.open(
+        QStringLiteral("[LabelPaper]\nfont_name = x\nwidth = 100\nheight = 100\n"
+                       "top_margin = 0\nleft_margin = 0\nlabel_width = 1\nlabel_height = 1\n"
+                       "columns = 2147483647\nrows = 2147483647\ncolumn_margin = 0\n"
+                       "row_margin = 0\n[Date]\nfont_height = 1\ntop = 0\nbottom = 1\n"
+                       "left = 0\nright = 1\ndays_to_add = -1\n"));
     Click(window, {3, 4});
     EXPECT_EQ(window.form->CountStatus->text(),
         QStringLiteral("印刷するラベル 4,611,686,014,132,420,608 / 4,611,686,014,132,420,609"));

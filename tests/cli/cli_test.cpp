@@ -244,27 +244,33 @@ TEST(OutputCommands, LabelsNotOnTheSheetAndBadNumbersAreWrongCommandLines)
         QString says;
     };
     const Case cases[] = {
-        {"row 11 of 11 rows", Skips({"11,0"}), QStringLiteral("--skip 11,0: the sheet has rows 0 to 10")},
+        {"row 11 of 11 rows", Skips({"11,0"}),
+            QStringLiteral("--skip 11,0: the sheet has rows 0 to 10")},
         {"column 4 of 4 columns", Skips({"0,4"}), QStringLiteral("columns 0 to 3")},
         {"negative row", Skips({"-1,0"}), QStringLiteral("--skip takes ROW,COLUMN")},
         {"one number", Skips({"3"}), QStringLiteral("--skip takes ROW,COLUMN")},
         {"hexadecimal", Skips({"0x1,0"}), QStringLiteral("--skip takes ROW,COLUMN")},
         {"blank inside", Skips({"1, 0"}), QStringLiteral("--skip takes ROW,COLUMN")},
-        {"start at 0", {QStringLiteral("--start"), QStringLiteral("0")}, QStringLiteral("--start takes")},
+        {"start at 0", {QStringLiteral("--start"), QStringLiteral("0")},
+            QStringLiteral("--start takes")},
         {"start past the last label", {QStringLiteral("--start"), QStringLiteral("45")},
             QStringLiteral("--start 45: the sheet has 44 labels")},
-        {"start with a sign", {QStringLiteral("--start"), QStringLiteral("+6")}, QStringLiteral("--start takes")},
-        {"start too large for any number", {QStringLiteral("--start"), QStringLiteral("99999999999999999999")},
+        {"start with a sign", {QStringLiteral("--start"), QStringLiteral("+6")},
+            QStringLiteral("--start takes")},
+        {"start too large for any number",
+            {QStringLiteral("--start"), QStringLiteral("99999999999999999999")},
             QStringLiteral("--start takes")},
     };
-    for (const QString& command : {QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("print")}) {
+    for (const QString& command :
+        {QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("print")}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << command.toStdString() << ": " << c.name);
             TestFiles files;
             QStringList arguments {command};
             if (command != u"print")
                 arguments << QStringLiteral("-o") << files.path(QStringLiteral("out"));
-            const CliResult result = RunCli(arguments + c.options + QStringList {FortyFourLabels()});
+            const CliResult result
+                = RunCli(arguments + c.options + QStringList {FortyFourLabels()});
             EXPECT_EQ(result.exitCode, kExitUsage);
             EXPECT_TRUE(result.err.contains(c.says)) << result.err.toStdString();
             EXPECT_TRUE(result.err.contains(QStringLiteral("usage: labelon-cli")));
@@ -274,9 +280,9 @@ TEST(OutputCommands, LabelsNotOnTheSheetAndBadNumbersAreWrongCommandLines)
     for (const char* scale : {"0", "-1", "abc", "1e3", "inf", ""}) {
         SCOPED_TRACE(scale);
         TestFiles files;
-        const CliResult result = RunCli({QStringLiteral("png"), QStringLiteral("--scale"),
-            QString::fromLatin1(scale), QStringLiteral("-o"), files.path(QStringLiteral("o.png")),
-            FortyFourLabels()});
+        const CliResult result
+            = RunCli({QStringLiteral("png"), QStringLiteral("--scale"), QString::fromLatin1(scale),
+                QStringLiteral("-o"), files.path(QStringLiteral("o.png")), FortyFourLabels()});
         EXPECT_EQ(result.exitCode, kExitUsage);
         EXPECT_TRUE(result.err.contains(QStringLiteral("--scale takes")));
     }
@@ -284,4 +290,3 @@ TEST(OutputCommands, LabelsNotOnTheSheetAndBadNumbersAreWrongCommandLines)
 
 } // namespace
 } // namespace labelon::cli
-

@@ -445,4 +445,3 @@ TEST_F(OptionsDialogTest, BoxesShowAndChangeTheSharedOptions)
 
 } // namespace
 } // namespace labelon
-

@@ -157,7 +157,8 @@ TEST(DrawLabelTexts, NeverWalksLabelsOffThePaper)
 TEST(DrawLabelTexts, VisitsOnlyTheLabelsOfAnAreaFarIntoTheSheet)
 {
     TLabelDefinition definition;
-    definition.paper = {true, INT32_MAX, INT32_MAX, 0, 0, 10, 10, INT32_MAX, INT32_MAX, 0, 0, QString()};
+    definition.paper
+        = {true, INT32_MAX, INT32_MAX, 0, 0, 10, 10, INT32_MAX, INT32_MAX, 0, 0, QString()};
     definition.captions[0] = {true, 5, 0, 10, 0, 10, QStringLiteral("x")};
     Canvas canvas;
     TLabelLayout layout;

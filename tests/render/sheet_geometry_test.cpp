@@ -121,4 +121,3 @@ TEST(LabelIndexAt, FindsTheLabelUnderAPosition)
 
 } // namespace
 } // namespace labelon
-

@@ -176,8 +176,8 @@ TEST(DrawSheetPicture, APartIsTheSameAsThatPartOfTheWholePicture)
         const QImage whole = RenderSheetPreview(Sheet(3, 8), QDate(2026, 12, 15), selection, scale);
         for (const QRect part : {QRect(100, 150, 200, 120), QRect(0, 0, 64, 64),
                  QRect(whole.width() - 50, whole.height() - 30, 50, 30)}) {
-            SCOPED_TRACE(testing::Message() << "scale " << scale << " at " << part.x() << ","
-                                            << part.y());
+            SCOPED_TRACE(
+                testing::Message() << "scale " << scale << " at " << part.x() << "," << part.y());
             QImage drawn(part.size(), QImage::Format_RGB32);
             drawn.fill(Qt::white);
             QPainter painter(&drawn);
@@ -199,8 +199,8 @@ TEST(DrawSheetPicture, SkippedLabelsAreMarkedOnlyWhenAsked)
         QImage picture(420, 594, QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
-        DrawSheetPicture(painter, Sheet(3, 8), QDate(2026, 12, 15), selection,
-            {2, picture.rect(), mark, false});
+        DrawSheetPicture(
+            painter, Sheet(3, 8), QDate(2026, 12, 15), selection, {2, picture.rect(), mark, false});
         painter.end();
         const int shaded = NonWhiteIn(picture, insideSecond);
         if (mark)
@@ -235,4 +235,3 @@ TEST(DrawSheetPicture, CrowdedLabelsAreTintedAndSkippedBlocksShaded)
 
 } // namespace
 } // namespace labelon
-

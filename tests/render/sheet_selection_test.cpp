@@ -49,7 +49,8 @@ TEST(SheetSelection, AgreesWithAPlainGridUnderRandomChanges)
             case 1:
                 selection.SetRange(a, b, used);
                 for (int r = std::min(a.row, b.row); r <= std::max(a.row, b.row); ++r)
-                    for (int c = std::min(a.column, b.column); c <= std::max(a.column, b.column); ++c)
+                    for (int c = std::min(a.column, b.column); c <= std::max(a.column, b.column);
+                         ++c)
                         oracle.set(c, r, used);
                 break;
             case 2:
@@ -82,7 +83,10 @@ TEST(SheetSelection, CountsOnTheLargestSheet)
     };
     const Case cases[] = {
         {"nothing changed", [](SheetSelection&) {}, all},
-        {"the last label skipped", [](SheetSelection& s) { s.Set({kMax - 1, kMax - 1}, false); },
+        {"the last label skipped",
+            [](SheetSelection& s) {
+                s.Set({kMax - 1, kMax - 1}, false);
+            },
             all - 1},
         {"all cleared", [](SheetSelection& s) { s.SetAll(false); }, 0},
         {"all cleared, then one used",
@@ -92,7 +96,10 @@ TEST(SheetSelection, CountsOnTheLargestSheet)
             },
             1},
         {"start at row 1, column 2",
-            [](SheetSelection& s) { s.StartAt({2, 1}); }, all - kMax - 2},
+            [](SheetSelection& s) {
+                s.StartAt({2, 1});
+            },
+            all - kMax - 2},
         {"a block of 1000 x 1000 skipped, its middle used again",
             [](SheetSelection& s) {
                 s.SetRange({0, 0}, {999, 999}, false);
