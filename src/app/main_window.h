@@ -92,7 +92,7 @@ protected:
 
 private:
     void createMenu();
-    void createStatusBar();
+    QWidget* createStatusBar();
     void restoreSize();
     void updateStatus();
     void mPrintClick();

@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
-#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
