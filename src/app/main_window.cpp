@@ -236,7 +236,7 @@ QPrinter& TForm1::Printer()
 
 void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
 {
-    if (NeedsCopiesConfirmation(copies, m_options.selection)
+    if (NeedsCopiesConfirmation(definition.paper, copies, m_options.selection)
         && !m_askQuestion({QStringLiteral("ラベルの個別印刷が指定されてます\n"
                                           "複数枚印刷されますがよろしいですか？"),
             QStringLiteral("印刷確認"), MessageIcon::Question})) {

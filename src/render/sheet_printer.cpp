@@ -38,9 +38,14 @@ void SetUpTextDrawing(QPainter& painter, const TLabelPaper& paper)
 
 } // namespace
 
-bool NeedsCopiesConfirmation(int copies, const SheetSelection& selection)
+bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const SheetSelection& selection)
 {
-    return copies > 1 && !selection.AllSelected();
+    if (copies <= 1)
+        return false;
+    const SheetSelection sheet = SheetSelection::ForPaper(paper);
+    const std::int64_t columns = std::min(sheet.columns(), selection.columns());
+    const std::int64_t rows = std::min(sheet.rows(), selection.rows());
+    return selection.SelectedCountWithin(columns, rows) < columns * rows;
 }
 
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,

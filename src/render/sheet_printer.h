@@ -16,8 +16,9 @@ class QPrinter;
 namespace labelon {
 
 // Several copies of a sheet with labels left out waste labels on every
-// copy, so the user is asked first. Every label of the sheet counts.
-bool NeedsCopiesConfirmation(int copies, const SheetSelection& selection);
+// copy, so the user is asked first. Every label of the sheet counts, and
+// only labels of the sheet.
+bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const SheetSelection& selection);
 
 // Draws copies pages (at least one). Empty on success, else why it failed.
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,

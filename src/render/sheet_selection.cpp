@@ -129,16 +129,18 @@ LabelCell SheetSelection::CellAt(std::int64_t index) const
     return {static_cast<int>(index % m_columns), static_cast<int>(index / m_columns)};
 }
 
-std::int64_t SheetSelection::SelectedCount() const
+std::int64_t SheetSelection::SelectedCountWithin(std::int64_t columns, std::int64_t rows) const
 {
+    columns = std::clamp<std::int64_t>(columns, 0, m_columns);
+    rows = std::clamp<std::int64_t>(rows, 0, m_rows);
     if (m_regions.empty())
-        return m_baseUsed ? LabelCount() : 0;
-    // Cut the sheet into bands of rows within which every region either
+        return m_baseUsed ? columns * rows : 0;
+    // Cut the area into bands of rows within which every region either
     // covers a row or not; in each band the later regions decide first.
-    std::vector<std::int64_t> edges {0, m_rows};
+    std::vector<std::int64_t> edges {0, rows};
     for (const Region& region : m_regions) {
-        edges.push_back(region.row0);
-        edges.push_back(region.row1);
+        edges.push_back(std::min(region.row0, rows));
+        edges.push_back(std::min(region.row1, rows));
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
@@ -150,14 +152,15 @@ std::int64_t SheetSelection::SelectedCount() const
         std::vector<std::pair<std::int64_t, std::int64_t>> decided;
         std::int64_t usedColumns = 0;
         for (auto region = m_regions.rbegin(); region != m_regions.rend(); ++region) {
-            if (!Contains(*region, region->column0, row0))
+            if (!Contains(*region, region->column0, row0) || region->column0 >= columns)
                 continue;
-            const std::int64_t claimed = ClaimUndecided(decided, region->column0, region->column1);
+            const std::int64_t claimed
+                = ClaimUndecided(decided, region->column0, std::min(region->column1, columns));
             if (region->used)
                 usedColumns += claimed;
         }
         if (m_baseUsed)
-            usedColumns += ClaimUndecided(decided, 0, m_columns);
+            usedColumns += ClaimUndecided(decided, 0, columns);
         selected += usedColumns * height;
     }
     return selected;

@@ -53,7 +53,9 @@ public:
     // The label at an index in printing order (row by row, from 0).
     LabelCell CellAt(std::int64_t index) const;
 
-    std::int64_t SelectedCount() const;
+    std::int64_t SelectedCount() const { return SelectedCountWithin(m_columns, m_rows); }
+    // Of the labels in the first columns x rows of the sheet only.
+    std::int64_t SelectedCountWithin(std::int64_t columns, std::int64_t rows) const;
     bool AllSelected() const { return SelectedCount() == LabelCount(); }
 
     // For drawing the whole selection at once: the starting state, then the

@@ -264,7 +264,11 @@ TEST(MainWindow, PrintingWithoutPaperSaysWhyInABox)
     Window window;
     window.form.Printer().setOutputFormat(QPrinter::PdfFormat);
     window.form.Printer().setOutputFileName(window.files.path(QStringLiteral("none.pdf")));
-    window.form.PrintLabels(window.form.CurrentDefinition(), 1); // nothing loaded yet
+    bool asked = false;
+    window.form.setQuestionSink([&](const Message&) { return asked = true; });
+    // Nothing loaded yet: no labels, so none is left out and nothing to ask about.
+    window.form.PrintLabels(window.form.CurrentDefinition(), 3);
+    EXPECT_FALSE(asked);
     ASSERT_EQ(window.shown.size(), 1u);
     EXPECT_EQ(window.shown[0].icon, MessageIcon::Error);
     EXPECT_FALSE(QFile::exists(window.files.path(QStringLiteral("none.pdf"))));

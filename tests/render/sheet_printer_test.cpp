@@ -26,24 +26,29 @@ TEST(NeedsCopiesConfirmation, OnlyForSeveralCopiesWithAnyLabelOfTheSheetLeftOut)
 {
     struct Case {
         const char* name;
+        TLabelPaper paper;
         int copies;
         SheetSelection selection;
         bool asks;
     };
+    SheetSelection noneChosen(8, 8);
+    noneChosen.SetAll(false);
     const Case cases[] = {
-        {"one copy with a label left out", 1, Skipping(3, 8, {{2, 7}}), false},
-        {"three copies of every label", 3, SheetSelection(3, 8), false},
-        {"three copies with a label left out", 3, Skipping(3, 8, {{2, 7}}), true},
-        {"left-out label not on the sheet", 3, Skipping(2, 8, {{2, 7}}), false},
-        {"row 10 of a 4 x 11 sheet, beyond the dialog's grid", 3, Skipping(4, 11, {{0, 10}}), true},
-        {"the last label of the largest sheet", 3,
+        {"one copy with a label left out", Paper(3, 8), 1, Skipping(3, 8, {{2, 7}}), false},
+        {"three copies of every label", Paper(3, 8), 3, SheetSelection(3, 8), false},
+        {"three copies with a label left out", Paper(3, 8), 3, Skipping(3, 8, {{2, 7}}), true},
+        {"left-out label not on the sheet", Paper(2, 8), 3, Skipping(3, 8, {{2, 7}}), false},
+        {"row 10 of a 4 x 11 sheet, beyond the dialog's grid", Paper(4, 11), 3,
+            Skipping(4, 11, {{0, 10}}), true},
+        {"the last label of the largest sheet", Paper(INT32_MAX, INT32_MAX), 3,
             Skipping(INT32_MAX, INT32_MAX, {{INT32_MAX - 1, INT32_MAX - 1}}), true},
-        {"every label of the largest sheet", 3, SheetSelection(INT32_MAX, INT32_MAX), false},
-        {"nothing loaded", 3, SheetSelection(), false},
+        {"every label of the largest sheet", Paper(INT32_MAX, INT32_MAX), 3,
+            SheetSelection(INT32_MAX, INT32_MAX), false},
+        {"nothing loaded, nothing chosen yet", TLabelPaper {}, 3, noneChosen, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(NeedsCopiesConfirmation(c.copies, c.selection), c.asks);
+        EXPECT_EQ(NeedsCopiesConfirmation(c.paper, c.copies, c.selection), c.asks);
     }
 }
 

@@ -65,6 +65,14 @@ TEST(SheetSelection, AgreesWithAPlainGridUnderRandomChanges)
                 oracle.used.assign(oracle.used.size(), used);
             }
             ASSERT_EQ(selection.SelectedCount(), oracle.count()) << "round " << round;
+            const int someColumns = random.bounded(0, columns + 2);
+            const int someRows = random.bounded(0, rows + 2);
+            std::int64_t within = 0;
+            for (int r = 0; r < std::min(someRows, rows); ++r)
+                for (int c = 0; c < std::min(someColumns, columns); ++c)
+                    within += oracle.used[std::size_t(r) * columns + c];
+            ASSERT_EQ(selection.SelectedCountWithin(someColumns, someRows), within)
+                << "round " << round;
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < columns; ++c)
                     ASSERT_EQ(selection.IsSelected(c, r), oracle.used[std::size_t(r) * columns + c])
