@@ -140,7 +140,10 @@ void TForm1::updateStatus()
         return;
     FileStatus->setText(QFileInfo(m_currentFile).fileName());
     FileStatus->setToolTip(m_currentFile);
-    DateStatus->setText(QStringLiteral("印刷日 ") + DateWithOffset(m_options.printDate, m_today()));
+    // A sheet without a date item prints no date.
+    DateStatus->setText(m_options.dateItemValid
+            ? QStringLiteral("印刷日 ") + DateWithOffset(m_options.printDate, m_today())
+            : QStringLiteral("日付なし"));
     const QLocale locale(QLocale::Japanese);
     CountStatus->setText(QStringLiteral("印刷するラベル %1 / %2")
                              .arg(locale.toString(m_options.selection.SelectedCount()),

@@ -373,6 +373,11 @@ TEST(StatusBar, ShowsTheFileTheDateAndTheLabelsToPrint)
     EXPECT_EQ(window.form->CountStatus->text(),
         QStringLiteral("印刷するラベル 4,611,686,014,132,420,608 / 4,611,686,014,132,420,609"));
     EXPECT_EQ(window.form->DateStatus->text(), QStringLiteral("印刷日 2026/12/14（-1日）"));
+
+    QString withoutDate = FortyFourLabels();
+    withoutDate.truncate(withoutDate.indexOf(QStringLiteral("[Date]")));
+    window.open(withoutDate);
+    EXPECT_EQ(window.form->DateStatus->text(), QStringLiteral("日付なし"));
 }
 
 } // namespace
