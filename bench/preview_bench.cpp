@@ -11,7 +11,7 @@ namespace {
 
 using namespace labelon;
 
-const SheetSelection kAllSelected(INT32_MAX, INT32_MAX);
+const LabelSelection kAllSelected = [](int, int) { return true; };
 
 void LoadAndPreview(benchmark::State& state, const char* file)
 {
@@ -64,8 +64,8 @@ void ViewPaint(benchmark::State& state, const char* file, double pixelsPerUnit)
     for (auto _ : state) {
         view.fill(Qt::white);
         QPainter painter(&view);
-        DrawSheetPicture(painter, *result.definition, QDate(2026, 12, 15), selection,
-            {pixelsPerUnit, view.rect(), true, true});
+        DrawSheetPicture(painter, *result.definition, QDate(2026, 12, 15), std::cref(selection),
+            {pixelsPerUnit, view.rect(), &selection, true});
     }
 }
 BENCHMARK_CAPTURE(ViewPaint, sheet_24_labels_mm_at_2, "tests/definition/data/sheet.sjis.txt", 2.0)

@@ -238,8 +238,9 @@ void SheetView::paintEvent(QPaintEvent* event)
     picture.fill(Qt::white);
     {
         QPainter onPicture(&picture);
-        DrawSheetPicture(onPicture, m_definition, m_options.printDate, m_options.selection,
-            {m_zoom * ratio, pixels, true, true});
+        const SheetSelection& selection = m_options.selection;
+        DrawSheetPicture(onPicture, m_definition, m_options.printDate, std::cref(selection),
+            {m_zoom * ratio, pixels, &selection, true});
     }
     picture.setDevicePixelRatio(ratio);
     painter.drawImage(part.topLeft(), picture);

@@ -102,8 +102,8 @@ void DrawFrame(QPainter& painter, const QRect& box, bool marked)
     painter.drawRect(box.adjusted(0, 0, -1, -1));
 }
 
-void DrawFramesOneByOne(QPainter& painter, const TLabelPaper& paper, const LabelRanges& labels,
-    const SheetSelection& selection, const PictureArea& area)
+void DrawFramesOneByOne(
+    QPainter& painter, const TLabelPaper& paper, const LabelRanges& labels, const PictureArea& area)
 {
     const double scale = area.pixelsPerUnit;
     painter.setPen(QPen(kFrameColour, 0));
@@ -114,8 +114,8 @@ void DrawFramesOneByOne(QPainter& painter, const TLabelPaper& paper, const Label
                 = ClippedBox(SpanInArea(origin.x, paper.label_width, scale, area.pixels.left()),
                     SpanInArea(origin.y, paper.label_height, scale, area.pixels.top()),
                     area.pixels.size());
-            const bool marked = area.markSkipped
-                && !selection.IsSelected(static_cast<int>(column), static_cast<int>(row));
+            const bool marked = area.marked
+                && !area.marked->IsSelected(static_cast<int>(column), static_cast<int>(row));
             DrawFrame(painter, box, marked);
         }
     }
@@ -175,15 +175,15 @@ void DrawEdgeLines(QPainter& painter, std::int64_t margin, std::int64_t pitch, s
     }
 }
 
-void DrawCrowdedLabels(QPainter& painter, const TLabelPaper& paper, const LabelRanges& labels,
-    const SheetSelection& selection, const PictureArea& area)
+void DrawCrowdedLabels(
+    QPainter& painter, const TLabelPaper& paper, const LabelRanges& labels, const PictureArea& area)
 {
     const QRect block = BlockBox(paper, labels, labels.columns.begin, labels.rows.begin,
         labels.columns.end, labels.rows.end, area);
-    if (area.markSkipped) {
+    if (const SheetSelection* selection = area.marked) {
         // The regions in the order they apply paint exactly the selection.
-        painter.fillRect(block, selection.BaseUsed() ? QColor(Qt::white) : kSkippedShade);
-        for (const SheetSelection::Region& region : selection.Regions()) {
+        painter.fillRect(block, selection->BaseUsed() ? QColor(Qt::white) : kSkippedShade);
+        for (const SheetSelection::Region& region : selection->Regions()) {
             painter.fillRect(BlockBox(paper, labels, region.column0, region.row0, region.column1,
                                  region.row1, area),
                 region.used ? QColor(Qt::white) : kSkippedShade);
@@ -199,7 +199,7 @@ void DrawCrowdedLabels(QPainter& painter, const TLabelPaper& paper, const LabelR
 }
 
 void DrawTexts(QPainter& painter, const TLabelDefinition& definition, QDate printDate,
-    const SheetSelection& selection, const PictureArea& area, const UnitArea& units)
+    const LabelSelection& isSelected, const PictureArea& area, const UnitArea& units)
 {
     painter.save();
     MapUnitsToArea(painter, area);
@@ -209,7 +209,7 @@ void DrawTexts(QPainter& painter, const TLabelDefinition& definition, QDate prin
     painter.setRenderHint(QPainter::TextAntialiasing);
     TLabelLayout layout;
     BuildLabelLayout(layout, painter, definition, printDate);
-    DrawLabelTexts(layout, painter, std::cref(selection), units);
+    DrawLabelTexts(layout, painter, isSelected, units);
     painter.restore();
 }
 
@@ -230,7 +230,7 @@ QSize PreviewPictureSize(const TLabelPaper& paper, double pixelsPerUnit)
 }
 
 QImage RenderSheetPreview(const TLabelDefinition& definition, QDate printDate,
-    const SheetSelection& selection, double pixelsPerUnit)
+    const LabelSelection& isSelected, double pixelsPerUnit)
 {
     const QSize size = PreviewPictureSize(definition.paper, pixelsPerUnit);
     if (size.isEmpty())
@@ -238,13 +238,13 @@ QImage RenderSheetPreview(const TLabelDefinition& definition, QDate printDate,
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    DrawSheetPicture(painter, definition, printDate, selection,
-        {pixelsPerUnit, QRect(QPoint(0, 0), size), false, false});
+    DrawSheetPicture(painter, definition, printDate, isSelected,
+        {pixelsPerUnit, QRect(QPoint(0, 0), size), nullptr, false});
     return picture;
 }
 
 void DrawSheetPicture(QPainter& painter, const TLabelDefinition& definition, QDate printDate,
-    const SheetSelection& selection, const PictureArea& area)
+    const LabelSelection& isSelected, const PictureArea& area)
 {
     if (area.pixels.isEmpty() || !(area.pixelsPerUnit > 0))
         return;
@@ -252,20 +252,20 @@ void DrawSheetPicture(QPainter& painter, const TLabelDefinition& definition, QDa
     const LabelRanges labels = FramesIn(definition.paper, units);
     painter.save();
     if (area.simplifyCrowded && labels.count() > kMostLabelsDrawnOneByOne) {
-        DrawCrowdedLabels(painter, definition.paper, labels, selection, area);
+        DrawCrowdedLabels(painter, definition.paper, labels, area);
         painter.restore();
         return;
     }
-    DrawFramesOneByOne(painter, definition.paper, labels, selection, area);
+    DrawFramesOneByOne(painter, definition.paper, labels, area);
     painter.restore();
-    DrawTexts(painter, definition, printDate, selection, area, units);
+    DrawTexts(painter, definition, printDate, isSelected, area, units);
 }
 
 TLabelLayout PreviewLayout(const TLabelDefinition& definition, QDate printDate)
 {
     QImage canvas(2, 2, QImage::Format_RGB32);
     QPainter painter(&canvas);
-    MapUnitsToArea(painter, {kPreviewPixelsPerUnit, QRect(0, 0, 2, 2), false, false});
+    MapUnitsToArea(painter, {kPreviewPixelsPerUnit, QRect(0, 0, 2, 2), nullptr, false});
     UseDefinitionFace(painter, definition.paper);
     TLabelLayout layout;
     BuildLabelLayout(layout, painter, definition, printDate);

@@ -31,8 +31,9 @@ struct PictureArea {
     double pixelsPerUnit = kPreviewPixelsPerUnit;
     // In pixels of the whole picture, whose (0, 0) is the paper's top-left corner.
     QRect pixels;
-    // Skipped labels shaded and crossed out: for the window, never for output.
-    bool markSkipped = false;
+    // Labels this selection skips are shaded and crossed out: for the
+    // window, never for output. Nothing is marked without one.
+    const SheetSelection* marked = nullptr;
     // More than kMostLabelsDrawnOneByOne labels in the area: frames become
     // lines across the area (or a grey tint where even those would merge),
     // skipped ones are shaded block by block, and no text is drawn.
@@ -44,12 +45,12 @@ QSize PreviewPictureSize(const TLabelPaper& paper, double pixelsPerUnit = kPrevi
 
 // A null image when there is no picture.
 QImage RenderSheetPreview(const TLabelDefinition& definition, QDate printDate,
-    const SheetSelection& selection, double pixelsPerUnit = kPreviewPixelsPerUnit);
+    const LabelSelection& isSelected, double pixelsPerUnit = kPreviewPixelsPerUnit);
 
 // Draws area.pixels of the picture with its top-left corner at the painter's
 // (0, 0), onto a white background. Only labels within the area are visited.
 void DrawSheetPicture(QPainter& painter, const TLabelDefinition& definition, QDate printDate,
-    const SheetSelection& selection, const PictureArea& area);
+    const LabelSelection& isSelected, const PictureArea& area);
 
 // The layout as the preview measures it, also for sheets without a picture.
 TLabelLayout PreviewLayout(const TLabelDefinition& definition, QDate printDate);

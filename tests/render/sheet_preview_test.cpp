@@ -6,8 +6,7 @@
 namespace labelon {
 namespace {
 
-// Every label of any sheet.
-const SheetSelection kAllSelected(INT32_MAX, INT32_MAX);
+const LabelSelection kAllSelected = [](int, int) { return true; };
 
 TLabelDefinition Sheet(std::int32_t columns, std::int32_t rows)
 {
@@ -181,8 +180,8 @@ TEST(DrawSheetPicture, APartIsTheSameAsThatPartOfTheWholePicture)
             QImage drawn(part.size(), QImage::Format_RGB32);
             drawn.fill(Qt::white);
             QPainter painter(&drawn);
-            DrawSheetPicture(
-                painter, Sheet(3, 8), QDate(2026, 12, 15), selection, {scale, part, false, false});
+            DrawSheetPicture(painter, Sheet(3, 8), QDate(2026, 12, 15), selection,
+                {scale, part, nullptr, false});
             painter.end();
             EXPECT_EQ(drawn, whole.copy(part));
         }
@@ -199,8 +198,8 @@ TEST(DrawSheetPicture, SkippedLabelsAreMarkedOnlyWhenAsked)
         QImage picture(420, 594, QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
-        DrawSheetPicture(
-            painter, Sheet(3, 8), QDate(2026, 12, 15), selection, {2, picture.rect(), mark, false});
+        DrawSheetPicture(painter, Sheet(3, 8), QDate(2026, 12, 15), selection,
+            {2, picture.rect(), mark ? &selection : nullptr, false});
         painter.end();
         const int shaded = NonWhiteIn(picture, insideSecond);
         if (mark)
@@ -224,7 +223,8 @@ TEST(DrawSheetPicture, CrowdedLabelsAreTintedAndSkippedBlocksShaded)
     QImage picture(400, 300, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    DrawSheetPicture(painter, grid, QDate(2026, 1, 1), selection, {2, picture.rect(), true, true});
+    DrawSheetPicture(
+        painter, grid, QDate(2026, 1, 1), selection, {2, picture.rect(), &selection, true});
     painter.end();
     const QRgb skipped = picture.pixel(50, 50);
     const QRgb used = picture.pixel(300, 200);
