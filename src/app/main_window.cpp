@@ -126,9 +126,11 @@ QWidget* TForm1::createStatusBar()
     FileStatus = new QLabel;
     DateStatus = new QLabel;
     CountStatus = new QLabel;
-    FileStatus->setMinimumWidth(0);
-    FileStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    MessageStatus = new QLabel;
+    for (QLabel* shrinking : {FileStatus, MessageStatus})
+        shrinking->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(FileStatus, 1);
+    layout->addWidget(MessageStatus, 1);
     layout->addWidget(DateStatus);
     layout->addWidget(CountStatus);
     return bar;
@@ -148,6 +150,11 @@ void TForm1::updateStatus()
     CountStatus->setText(QStringLiteral("印刷するラベル %1 / %2")
                              .arg(locale.toString(m_options.selection.SelectedCount()),
                                  locale.toString(m_options.selection.LabelCount())));
+}
+
+void TForm1::ShowStatusMessage(const QString& text)
+{
+    MessageStatus->setText(text);
 }
 
 void TForm1::CheckToday()
@@ -208,6 +215,7 @@ void TForm1::LoadDefinitionFile(const QString& path)
     if (m_dialog)
         m_dialog->ShowOptions();
     m_currentFile = path;
+    ShowStatusMessage(QString());
     DrawPreview(*result.definition);
     m_currentDefinition = *result.definition;
 }

@@ -74,9 +74,14 @@ public:
     // the new day. A timer asks every half minute.
     void CheckToday();
 
+    // A short message in the status bar, e.g. how printing went; it stays
+    // until the next one or until another sheet is loaded.
+    void ShowStatusMessage(const QString& text);
+
     // The components, reachable for tests.
     SheetView* Image1;
     QLabel* FileStatus;
+    QLabel* MessageStatus; // what the last command has to say, see ShowStatusMessage
     QLabel* DateStatus;
     QLabel* CountStatus;
     QFileDialog* OpenDialog1 = nullptr; // see OpenDialog()

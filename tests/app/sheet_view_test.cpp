@@ -374,10 +374,15 @@ TEST(StatusBar, ShowsTheFileTheDateAndTheLabelsToPrint)
         QStringLiteral("印刷するラベル 4,611,686,014,132,420,608 / 4,611,686,014,132,420,609"));
     EXPECT_EQ(window.form->DateStatus->text(), QStringLiteral("印刷日 2026/12/14（-1日）"));
 
+    window.form->ShowStatusMessage(QStringLiteral("印刷しました"));
+    EXPECT_EQ(window.form->MessageStatus->text(), QStringLiteral("印刷しました"));
+
     QString withoutDate = FortyFourLabels();
     withoutDate.truncate(withoutDate.indexOf(QStringLiteral("[Date]")));
-    window.open(withoutDate);
+    window.form->LoadDefinitionFile(
+        window.files.writeDefinition(QStringLiteral("nodate.txt"), withoutDate));
     EXPECT_EQ(window.form->DateStatus->text(), QStringLiteral("日付なし"));
+    EXPECT_EQ(window.form->MessageStatus->text(), QString()) << "a new sheet, a new start";
 }
 
 } // namespace
