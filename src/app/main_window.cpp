@@ -78,6 +78,18 @@ bool AllLabels(int, int)
     return true;
 }
 
+// Every page is printed, one sheet per copy: the dialog offers no page
+// ranges, selection or collation that printing would ignore. Qt 6.4 still
+// offers its "pages from ... to" choice with page ranges switched off (and
+// shows its group again on every show), so the whole group, odd and even
+// pages included, is switched off.
+void OfferOnlyWhatPrintingDoes(QPrintDialog& dialog)
+{
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (QWidget* pages = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+        pages->setEnabled(false);
+}
+
 } // namespace
 
 QString ApplicationCaption()
@@ -279,10 +291,7 @@ void TForm1::mPrintClick()
     }
     if (!m_printDialog) {
         m_printDialog = new QPrintDialog(&Printer(), this);
-        // Every page is printed, one sheet per copy: offer no page ranges,
-        // selection or collation that printing would ignore.
-        m_printDialog->setOptions(
-            QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        OfferOnlyWhatPrintingDoes(*m_printDialog);
     }
     if (m_printDialog->exec() != QDialog::Accepted)
         return;
