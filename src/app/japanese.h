@@ -3,6 +3,7 @@
 #pragma once
 
 class QCoreApplication;
+class QFileDialog;
 
 namespace labelon {
 
@@ -10,5 +11,9 @@ namespace labelon {
 // installs Qt's Japanese translation with the program's own additions for
 // the words that Qt's leaves in English. Call once, before the first window.
 void UseJapanese(QCoreApplication& app);
+
+// Qt's file dialog writes sizes and dates in the system's locale; this one
+// writes them in the program's.
+void ShowFileDetailsInJapanese(QFileDialog& dialog);
 
 } // namespace labelon

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/error_reporting.h"
+#include "app/japanese.h"
 #include "app/window_settings.h"
 #include "definition/definition_loader.h"
 #include "definition/print_date.h"
@@ -305,6 +306,7 @@ QFileDialog& TForm1::OpenDialog()
     if (!OpenDialog1) {
         OpenDialog1 = new QFileDialog(this);
         OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+        ShowFileDetailsInJapanese(*OpenDialog1);
         OpenDialog1->setNameFilters(
             {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("全てのファイル (*)")});
         // Where the user's sheets are: the one named last, else the folder of
