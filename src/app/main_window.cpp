@@ -175,7 +175,10 @@ void TForm1::saveSettings()
 {
     // The normal geometry: a maximised or minimised window comes back to it.
     std::vector<ProfileEntry> entries = WindowEntries(normalGeometry(), isMaximized());
-    if (!m_openFolder.isEmpty())
+    // A folder whose name has a line break cannot be kept in the file; the rest still is.
+    const bool keepsFolder
+        = !m_openFolder.isEmpty() && !m_openFolder.contains(u'\n') && !m_openFolder.contains(u'\r');
+    if (keepsFolder)
         entries.push_back({kMainFormSection, kOpenFolderKey, m_openFolder});
     const QString problem = WriteProfileEntries(m_settingsPath, entries);
     if (!problem.isEmpty()) {

@@ -510,5 +510,25 @@ TEST(MainWindow, OpenStartsWhereTheUsersSheetsAreAndRemembersIt)
     EXPECT_EQ(next.OpenDialog().directory().absolutePath(), sheets);
 }
 
+TEST(MainWindow, FolderWithALineBreakIsNotKeptButTheWindowIs)
+{
+    TestFiles files;
+    const QString ini = files.path(QStringLiteral("labelon.ini"));
+    QDir(files.path(QString())).mkpath(QStringLiteral("a\n[Evil]"));
+    const QString sheet = files.writeDefinition(QStringLiteral("a\n[Evil]/shop.txt"), kSheet);
+    std::vector<Message> shown;
+    {
+        TForm1 form(ini);
+        form.setMessageSink([&](const Message& message) { shown.push_back(message); });
+        form.LoadDefinitionFile(sheet);
+        form.close();
+    }
+    EXPECT_TRUE(shown.empty());
+    const QByteArray written = ReadProfileFile(ini);
+    EXPECT_EQ(ProfileInteger(written, u"MainForm", u"Width"), 651);
+    EXPECT_FALSE(ProfileString(written, u"MainForm", u"OpenFolder").has_value());
+    EXPECT_FALSE(written.contains("[Evil]"));
+}
+
 } // namespace
 } // namespace labelon
