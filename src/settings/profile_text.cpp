@@ -112,21 +112,27 @@ struct Line {
     qsizetype valueEnd = 0;
 };
 
+// Where c first occurs in [from, end), or end. Searching only the line
+// keeps a file of many lines without the mark linear to read.
+qsizetype FindInLine(QStringView units, QChar c, qsizetype from, qsizetype end)
+{
+    const qsizetype found = units.sliced(from, end - from).indexOf(c);
+    return found < 0 ? end : from + found;
+}
+
 void ClassifyLine(QStringView units, UnitKind kind, Line& line)
 {
     const qsizetype start = SkipBlanks(units, line.begin, line.contentEnd);
     if (start < line.contentEnd && units[start] == u'[') {
-        qsizetype close = units.indexOf(u']', start + 1);
-        if (close < 0 || close > line.contentEnd)
-            close = line.contentEnd;
+        const qsizetype close = FindInLine(units, u']', start + 1, line.contentEnd);
         const qsizetype nameBegin = SkipBlanks(units, start + 1, close);
         line.kind = LineKind::Section;
         line.name = TextOfUnits(
             kind, units.sliced(nameBegin, BackOverBlanks(units, nameBegin, close) - nameBegin));
         return;
     }
-    const qsizetype equals = units.indexOf(u'=', start);
-    if (equals < 0 || equals >= line.contentEnd)
+    const qsizetype equals = FindInLine(units, u'=', start, line.contentEnd);
+    if (equals == line.contentEnd)
         return;
     line.kind = LineKind::Key;
     line.name
