@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <exception>
+#include <new>
 
 namespace labelon {
 namespace {
@@ -145,6 +146,9 @@ void TForm1::runReportingErrors(const std::function<void()>& command)
 {
     try {
         command();
+    } catch (const std::bad_alloc&) {
+        m_showMessage(
+            {QStringLiteral("メモリが足りません"), ApplicationCaption(), MessageIcon::Error});
     } catch (const std::exception& error) {
         m_showMessage({QString::fromUtf8(error.what()), ApplicationCaption(), MessageIcon::Error});
     }

@@ -25,8 +25,8 @@ std::int64_t MeasuredWidth(
 {
     if (height == 0)
         return 0;
-    const QFont font = LabelFont(face, height, device);
-    return std::llround(QFontMetricsF(font, &device).horizontalAdvance(text));
+    const ScaledFont font = LabelFont(face, height, device);
+    return std::llround(QFontMetricsF(font.font, &device).horizontalAdvance(text) * font.scale);
 }
 
 TPlacedText PlaceText(const QFont& face, const QPaintDevice& device, const QString& text,
@@ -34,8 +34,10 @@ TPlacedText PlaceText(const QFont& face, const QPaintDevice& device, const QStri
     std::int32_t bottom)
 {
     const std::int64_t width = MeasuredWidth(face, height, text, device);
+    // Centred on the cell drawn: for an em height that is taller than the em.
+    const std::int64_t cell = DrawnCellHeight(face, height);
     return {
-        CentredOffset(left, right, width), CentredOffset(top, bottom, height), height, width, text};
+        CentredOffset(left, right, width), CentredOffset(top, bottom, cell), height, width, text};
 }
 
 // How far around a label's corner its texts can reach, generously: glyphs
@@ -59,8 +61,8 @@ Reach TextReach(const TLabelLayout& layout)
 }
 
 struct PreparedText {
-    QFont font;
-    qreal ascent;
+    ScaledFont font;
+    qreal ascent; // of font.font, before its scale
 };
 
 std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
@@ -68,10 +70,25 @@ std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
 {
     std::array<PreparedText, kMaxPlacedTexts> prepared;
     for (int i = 0; i < layout.count; ++i) {
-        const QFont font = LabelFont(face, layout.items[i].font_height, device);
-        prepared[i] = {font, QFontMetricsF(font, &device).ascent()};
+        const ScaledFont font = LabelFont(face, layout.items[i].font_height, device);
+        prepared[i] = {font, QFontMetricsF(font.font, &device).ascent()};
     }
     return prepared;
+}
+
+// The placed point is the text's top-left corner; Qt draws on the baseline.
+void DrawText(QPainter& painter, const PreparedText& prepared, QPointF topLeft, const QString& text)
+{
+    painter.setFont(prepared.font.font);
+    if (prepared.font.scale == 1) {
+        painter.drawText(topLeft + QPointF(0, prepared.ascent), text);
+        return;
+    }
+    painter.save();
+    painter.translate(topLeft);
+    painter.scale(prepared.font.scale, prepared.font.scale);
+    painter.drawText(QPointF(0, prepared.ascent), text);
+    painter.restore();
 }
 
 } // namespace
@@ -136,10 +153,9 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
                 const TPlacedText& item = layout.items[i];
                 if (item.font_height == 0)
                     continue;
-                painter.setFont(prepared[i].font);
-                // The placed y is the top of the text; Qt draws on the baseline.
-                painter.drawText(QPointF(static_cast<qreal>(origin.x + item.x),
-                                     static_cast<qreal>(origin.y + item.y) + prepared[i].ascent),
+                DrawText(painter, prepared[i],
+                    QPointF(static_cast<qreal>(origin.x + item.x),
+                        static_cast<qreal>(origin.y + item.y)),
                     item.text);
             }
         }
