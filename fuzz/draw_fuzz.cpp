@@ -80,8 +80,8 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "draw_fuzz";
     static char* argv[] = {name, nullptr};
-    static const QGuiApplication* application = new QGuiApplication(argc, argv);
-    static_cast<void>(application);
+    // Destroyed at exit, so that the font library's caches are released too.
+    static const QGuiApplication application(argc, argv);
 }
 
 } // namespace
@@ -104,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     painter.setWindow(0, 0, windowWidth, windowHeight);
     painter.setViewport(0, 0, 32, 32);
     labelon::UseDefinitionFace(painter, definition.paper);
+    // Characters the face lacks are drawn as its empty box: looking for them in
+    // other faces leaks in fontconfig, which is not under test here.
+    QFont face = painter.font();
+    face.setStyleStrategy(QFont::NoFontMerging);
+    painter.setFont(face);
     labelon::TLabelLayout layout;
     const int count = labelon::BuildLabelLayout(layout, painter, definition, QDate(2026, 12, 15));
     if (count != layout.count || count < 0 || count > labelon::kMaxPlacedTexts)

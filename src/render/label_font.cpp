@@ -24,7 +24,9 @@ QFont UnsizedFont(const QFont& face)
 {
     QFont font = face;
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::PreferOutline);
+    // Whether missing glyphs come from other faces stays the face's choice.
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::PreferOutline | (face.styleStrategy() & QFont::NoFontMerging)));
     return font;
 }
 

@@ -241,6 +241,62 @@ TEST(DrawLabelTexts, HugeTextIsDrawnAsGlyphs)
     EXPECT_EQ(InkIn(canvas.image, QRect(0, 0, 200, 40)), 0) << "nothing at the top";
 }
 
+// A mapping that stretches one way only, as a long narrow paper gets on a
+// page, makes glyphs millions of pixels tall and a hair wide. Qt judges
+// glyphs by their area, hands such ones to FreeType, which cannot render them,
+// and then reads a null bitmap: the process died here (found by the draw
+// fuzzer, whose input this is). Their outlines are filled instead.
+TEST(DrawLabelTexts, TextStretchedOneWayDoesNotCrash)
+{
+    TLabelDefinition definition;
+    definition.paper = {true, INT32_MAX, INT32_MAX, -5, -5, INT32_MAX, INT32_MIN, INT32_MAX,
+        INT32_MAX, 16776961, 1, QStringLiteral("Noto Sans CJK JP")};
+    definition.date = {true, INT32_MAX, INT32_MIN, INT32_MAX, 0, 1, 0};
+    definition.captions[0] = {true, 70000, 0, 100, 0, 100, QStringLiteral("ab")};
+    for (const bool transposed : {false, true}) {
+        SCOPED_TRACE(transposed ? "wide" : "tall");
+        Canvas canvas;
+        canvas.painter.setWindow(0, 0, transposed ? 1 : INT32_MAX, transposed ? INT32_MAX : 1);
+        canvas.painter.setViewport(0, 0, 32, 32);
+        UseDefinitionFace(canvas.painter, definition.paper);
+        TLabelLayout layout;
+        EXPECT_EQ(BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 12, 15)), 2);
+        DrawLabelTexts(
+            layout, canvas.painter, [](int c, int r) { return (c + r) % 2 == 0; },
+            std::int64_t {INT32_MAX} + 1, 2);
+    }
+}
+
+// Labels a unit apart under a text of ten million units all reach the canvas;
+// only a bounded number of them is visited (found by the draw fuzzer, which
+// waited minutes on one sheet). A text that is empty draws nothing at all.
+TEST(DrawLabelTexts, LabelsCloserThanTheirTextsAreLargeAreBounded)
+{
+    struct Case {
+        const char* name;
+        QString caption;
+        std::int64_t least, most;
+    };
+    const Case cases[] = {
+        {"huge text", QStringLiteral("x"), 1000, std::int64_t {1} << 16},
+        {"empty text", QString(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLabelDefinition definition;
+        definition.paper = {true, 100, 100, 0, 0, 1, 1, INT32_MAX, INT32_MAX, 0, 0, QString()};
+        definition.captions[0] = {true, 10000000, 0, 1, 0, 1, c.caption};
+        Canvas canvas;
+        TLabelLayout layout;
+        BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
+        std::int64_t visited = 0;
+        DrawLabelTexts(
+            layout, canvas.painter, [&](int, int) { return ++visited, false; }, 100, 100);
+        EXPECT_GE(visited, c.least);
+        EXPECT_LE(visited, c.most);
+    }
+}
+
 TEST(DrawLabelTexts, NeverWalksLabelsOffThePaper)
 {
     TLabelDefinition definition;
