@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace labelon {
 namespace {
@@ -71,8 +72,9 @@ Reach TextReach(const TLabelLayout& layout)
 
 struct PreparedText {
     ScaledFont font;
-    qreal ascent; // of font.font, before its scale
-    qreal cell;   // ascent plus descent, scale included
+    qreal ascent;                        // of font.font, before its scale
+    qreal cell;                          // ascent plus descent, scale included
+    std::optional<QPainterPath> outline; // made on first use, in device-sized units
 };
 
 std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
@@ -82,7 +84,7 @@ std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
     for (int i = 0; i < layout.count; ++i) {
         const ScaledFont font = LabelFont(face, layout.items[i].font_height, device);
         const QFontMetricsF metrics(font.font, &device);
-        prepared[i] = {font, metrics.ascent(), metrics.height() * font.scale};
+        prepared[i] = {font, metrics.ascent(), metrics.height() * font.scale, std::nullopt};
     }
     return prepared;
 }
@@ -114,22 +116,24 @@ RasterSize RasterSizeOf(const QPainter& painter, qreal cell)
     return pixels > kLargestRasterGlyph ? RasterSize::Outlines : RasterSize::Glyphs;
 }
 
-// The outlines of text in font as the device sizes it: a path is laid out at
-// the screen's resolution, so it is scaled to the device's.
-void FillText(QPainter& painter, const QFont& font, qreal ascent, const QString& text)
+// The outlines of the text as the device sizes its font: a path is laid out
+// at the screen's resolution, so it is scaled to the device's. Made once for
+// all the labels.
+const QPainterPath& Outline(PreparedText& prepared, const QPaintDevice& device, const QString& text)
 {
-    const qreal toDevice = QFontMetricsF(font, painter.device()).height()
-        / std::max(QFontMetricsF(font).height(), qreal {1e-9});
-    QPainterPath outline;
-    outline.addText(QPointF(0, ascent / toDevice), font, text);
-    painter.save();
-    painter.scale(toDevice, toDevice);
-    painter.fillPath(outline, painter.pen().brush());
-    painter.restore();
+    if (!prepared.outline) {
+        const QFont& font = prepared.font.font;
+        const qreal toDevice = QFontMetricsF(font, &device).height()
+            / std::max(QFontMetricsF(font).height(), qreal {1e-9});
+        QPainterPath laidOut;
+        laidOut.addText(QPointF(0, prepared.ascent / toDevice), font, text);
+        prepared.outline = QTransform::fromScale(toDevice, toDevice).map(laidOut);
+    }
+    return *prepared.outline;
 }
 
 // The placed point is the text's top-left corner; Qt draws on the baseline.
-void DrawText(QPainter& painter, const PreparedText& prepared, QPointF topLeft, const QString& text)
+void DrawText(QPainter& painter, PreparedText& prepared, QPointF topLeft, const QString& text)
 {
     const RasterSize size = RasterSizeOf(painter, prepared.cell);
     if (size == RasterSize::TooLarge)
@@ -143,7 +147,7 @@ void DrawText(QPainter& painter, const PreparedText& prepared, QPointF topLeft, 
     painter.translate(topLeft);
     painter.scale(prepared.font.scale, prepared.font.scale);
     if (size == RasterSize::Outlines)
-        FillText(painter, prepared.font.font, prepared.ascent, text);
+        painter.fillPath(Outline(prepared, *painter.device(), text), painter.pen().brush());
     else
         painter.drawText(QPointF(0, prepared.ascent), text);
     painter.restore();
@@ -185,11 +189,12 @@ int BuildLabelLayout(
     return layout.count;
 }
 
-// More labels than this reach the canvas only where they stand closer than
-// their texts are large (a unit apart under texts of millions of units), which
-// no sheet of labels does: beyond it the first ones in walking order are
-// drawn, so that such a definition cannot keep drawing for hours.
-constexpr std::int64_t kMaxLabelsDrawn = std::int64_t {1} << 16;
+// Real sheets hold a few hundred labels. More than this many reach the canvas
+// only on sheets that no label stock has (labels a unit apart under texts of
+// millions of units, or millions of labels across the paper): beyond it the
+// first ones in walking order are drawn, so that such a definition cannot
+// keep drawing for minutes.
+constexpr std::int64_t kMaxLabelsDrawn = std::int64_t {1} << 14;
 
 IndexRange FirstOnes(IndexRange range, std::int64_t most)
 {
@@ -215,7 +220,7 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
         return;
     const IndexRange rows = FirstOnes(allRows, kMaxLabelsDrawn / (columns.end - columns.begin));
 
-    const auto prepared = PrepareFonts(layout, painter.font(), *painter.device());
+    auto prepared = PrepareFonts(layout, painter.font(), *painter.device());
     for (std::int64_t row = rows.begin; row < rows.end; ++row) {
         for (std::int64_t column = columns.begin; column < columns.end; ++column) {
             if (!isSelected(static_cast<int>(column), static_cast<int>(row)))
