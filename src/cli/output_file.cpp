@@ -2,6 +2,7 @@
 
 #include "platform/regular_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
@@ -32,50 +33,46 @@ QString CannotWrite(const QString& path, const QString& reason)
     return QStringLiteral("cannot write %1: %2").arg(path, reason);
 }
 
-// The device's own error says more than a writer's "Unknown error".
-QString Outcome(const QString& path, const QFileDevice& file, const QString& problem)
+// Qt reports a short write (the disk filled up part way) as success without a
+// reason; writing on after it makes the system say why.
+QString WriteAll(const QString& path, QFileDevice& file, const QByteArray& bytes)
 {
-    if (file.error() != QFileDevice::NoError)
-        return CannotWrite(path, file.errorString());
-    return problem;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return CannotWrite(path, file.errorString());
+        done += written;
+    }
+    return {};
 }
 
-QString WriteStraight(
-    const QString& path, QFile& file, const std::function<QString(QIODevice&)>& write)
+QString WriteStandardOutput(const QByteArray& bytes)
 {
-    const QString problem = write(file);
-    if (problem.isEmpty() && file.isOpen())
-        file.flush();
-    return Outcome(path, file, problem);
-}
-
-QString WriteStandardOutput(const std::function<QString(QIODevice&)>& write)
-{
+    const QString name = QStringLiteral("standard output");
     std::fflush(stdout);
     QFile file;
     if (!file.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered,
             QFileDevice::DontCloseHandle))
-        return CannotWrite(QStringLiteral("standard output"), file.errorString());
-    return WriteStraight(QStringLiteral("standard output"), file, write);
+        return CannotWrite(name, file.errorString());
+    return WriteAll(name, file, bytes);
 }
 
-QString WriteStream(const QString& path, const std::function<QString(QIODevice&)>& write)
+QString WriteStream(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return CannotWrite(path, file.errorString());
-    return WriteStraight(path, file, write);
+    return WriteAll(path, file, bytes);
 }
 
-QString WriteWholeFile(const QString& path, const std::function<QString(QIODevice&)>& write)
+QString WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return CannotWrite(path, file.errorString());
-    if (const QString problem = write(file); !problem.isEmpty() || file.error()) {
-        const QString outcome = Outcome(path, file, problem);
+    if (const QString problem = WriteAll(path, file, bytes); !problem.isEmpty()) {
         file.cancelWriting();
-        return outcome;
+        return problem;
     }
     if (!file.commit())
         return CannotWrite(path, file.errorString());
@@ -96,14 +93,22 @@ QString OutputOverwritesInput(const QString& output, const QString& input)
 
 QString WriteOutput(const QString& path, const std::function<QString(QIODevice&)>& write)
 {
-    if (path == kStandardOutputName)
-        return WriteStandardOutput(write);
-    // Qt spells file names in UTF-8: a name of other bytes would be written under another name.
-    if (NativeFileName(path) != QFile::encodeName(path))
+    // Qt 6.4 names a name of other bytes than UTF-8 by other bytes: another file.
+    if (path != kStandardOutputName && NativeFileName(path) != QFile::encodeName(path))
         return CannotWrite(path, QStringLiteral("output file names must be UTF-8"));
+    // The whole output is made first: a failure leaves the target untouched,
+    // and every write to it can be checked.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (const QString problem = write(buffer); !problem.isEmpty())
+        return problem;
+    buffer.close();
+    if (path == kStandardOutputName)
+        return WriteStandardOutput(bytes);
     if (IsStream(path))
-        return WriteStream(path, write);
-    return WriteWholeFile(path, write);
+        return WriteStream(path, bytes);
+    return WriteWholeFile(path, bytes);
 }
 
 } // namespace labelon::cli

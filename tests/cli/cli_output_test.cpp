@@ -5,6 +5,7 @@
 #include "definition/test_files.h"
 #include "platform/regular_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -126,6 +127,27 @@ TEST(Outputs, RegularFilesAreReplacedWholeAndOnlyOnSuccess)
     EXPECT_EQ(RunCli({QStringLiteral("png"), QStringLiteral("-o"), link, sheet}).exitCode, 0);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(Contents(kept).startsWith(kPngSignature));
+}
+
+// A file that cannot take all the bytes (here a size limit of 3000 bytes, as
+// a full disk would) names the system's reason, and nothing is left behind:
+// Qt reports the first, short write as a success and commits the rest unseen.
+TEST(Outputs, AFileThatFillsUpFailsWithTheSystemsReason)
+{
+    TestFiles files;
+    for (const char* command : {"png", "pdf"}) {
+        SCOPED_TRACE(command);
+        const QString target = files.path(QStringLiteral("out.") + QString::fromLatin1(command));
+        // With SIGXFSZ ignored, writing past the limit fails with EFBIG.
+        const ProgramRun run = RunShell(
+            QStringLiteral(R"(trap '' XFSZ; prlimit --fsize=3000 "$0" "$1" -o "$2" "$3")"),
+            {QString::fromLatin1(command), target, DataFile("sheet.sjis.txt")});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(
+            QStringLiteral("cannot write ") + target + QStringLiteral(": File too large")))
+            << run.err.toStdString();
+        EXPECT_TRUE(QDir(files.path(QString())).entryList(QDir::Files).isEmpty());
+    }
 }
 
 // An output that names the definition itself, under any name, is a wrong
