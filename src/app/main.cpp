@@ -4,6 +4,7 @@
 #include "app/japanese.h"
 #include "app/main_window.h"
 #include "app/window_settings.h"
+#include "platform/regular_file.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,12 +13,13 @@
 namespace {
 
 // The file name is everything after the program's name, as one text: a
-// name with blanks needs no quoting (the shell has removed any quotes).
+// name with blanks needs no quoting (the shell has removed any quotes). Names
+// that are not UTF-8 are decoded without loss, so that they still open.
 QString CommandLineText(int argc, char* argv[])
 {
     QStringList words;
     for (int i = 1; i < argc; ++i)
-        words.append(QFile::decodeName(argv[i]));
+        words.append(labelon::FileNameFromNative(QByteArray(argv[i])));
     return words.join(u' ');
 }
 
