@@ -1,11 +1,14 @@
 #include "app/main_window.h"
 
+#include "app/error_reporting.h"
+#include "app/japanese.h"
 #include "app/sheet_view.h"
 #include "app/window_settings.h"
 #include "definition/definition_loader.h"
 #include "options/options_dialog.h"
 #include "render/sheet_preview.h"
 #include "render/sheet_printer.h"
+#include "settings/profile_file.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -15,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -22,8 +26,8 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QTimer>
-#include <exception>
 
 namespace labelon {
 namespace {
@@ -49,6 +53,39 @@ QMessageBox::Icon BoxIcon(MessageIcon icon)
 QString DroppedPath(const QUrl& url)
 {
     return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
+
+// The screens' available areas, the primary screen's first.
+QList<QRect> AvailableAreas()
+{
+    QList<QRect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            areas.append(screen->availableGeometry());
+    }
+    return areas;
+}
+
+// The title names the sheet as desktop programs name their document.
+QString TitleFor(const QString& definitionPath)
+{
+    return QStringLiteral("%1 — %2").arg(
+        QFileInfo(definitionPath).fileName(), ApplicationCaption());
+}
+
+// Every page is printed, one sheet per copy: the dialog offers no page
+// ranges, selection or collation that printing would ignore. Qt 6.4 still
+// offers its "pages from ... to" choice with page ranges switched off (and
+// shows its group again on every show), so the whole group, odd and even
+// pages included, is switched off.
+void OfferOnlyWhatPrintingDoes(QPrintDialog& dialog)
+{
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (QWidget* pages = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+        pages->setEnabled(false);
 }
 
 } // namespace
@@ -96,7 +133,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     setCentralWidget(central);
 
     createMenu();
-    restoreSize();
+    restoreWindow(ReadProfileFile(m_settingsPath));
     setAcceptDrops(true);
 
     m_dayTimer = new QTimer(this);
@@ -181,43 +218,81 @@ void TForm1::createMenu()
     N1->setEnabled(false);
     mOpen = menuBar()->addAction(QStringLiteral("開く"), this, &TForm1::mOpenClick);
     mOption = menuBar()->addAction(QStringLiteral("オプション"), this, &TForm1::mOptionClick);
+    // The menu texts stay as they are; the keys work from anywhere in the window.
+    mPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mClose = new QAction(this);
+    mClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(mClose, &QAction::triggered, this, &QWidget::close);
+    addAction(mClose);
 }
 
-void TForm1::restoreSize()
+void TForm1::restoreWindow(const QByteArray& settings)
 {
-    const SavedWindowSize saved = ReadWindowSize(m_settingsPath);
-    resize(saved.width.value_or(width()), saved.height.value_or(height()));
-    if (const std::optional<double> zoom = ReadZoom(m_settingsPath))
+    const SavedWindow saved = ReadSavedWindow(settings);
+    const RestoredWindow restored = RestoredGeometry(saved, size(), AvailableAreas());
+    if (restored.position)
+        setGeometry(QRect(*restored.position, restored.size));
+    else
+        resize(restored.size);
+    if (saved.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    const QString folder
+        = ProfileString(settings, kMainFormSection, kOpenFolderKey).value_or(QString());
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        m_openFolder = folder;
+    if (const std::optional<double> zoom = ReadZoom(settings))
         Image1->ChooseZoom(*zoom);
+}
+
+void TForm1::saveSettings()
+{
+    // The normal geometry: a maximised or minimised window comes back to it.
+    std::vector<ProfileEntry> entries = WindowEntries(normalGeometry(), isMaximized());
+    entries.push_back(ZoomEntry(Image1->zoom()));
+    // A folder whose name has a line break cannot be kept in the file; the rest still is.
+    const bool keepsFolder
+        = !m_openFolder.isEmpty() && !m_openFolder.contains(u'\n') && !m_openFolder.contains(u'\r');
+    if (keepsFolder)
+        entries.push_back({kMainFormSection, kOpenFolderKey, m_openFolder});
+    const QString problem = WriteProfileEntries(m_settingsPath, entries);
+    if (!problem.isEmpty()) {
+        m_showMessage({QStringLiteral("ウィンドウの設定を %1 に保存できませんでした。\n%2")
+                           .arg(m_settingsPath, problem),
+            ApplicationCaption(), MessageIcon::Error});
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A minimised window is stored at its normal size, a maximised one at its full size.
-    const QSize size = isMinimized() ? normalGeometry().size() : this->size();
-    if (!WriteWindowSize(m_settingsPath, size) || !WriteZoom(m_settingsPath, Image1->zoom())) {
-        m_showMessage(
-            {QStringLiteral("ウィンドウの設定を %1 に保存できませんでした").arg(m_settingsPath),
-                ApplicationCaption(), MessageIcon::Error});
-    }
+    saveSettings();
     event->accept();
 }
 
-void TForm1::LoadDefinitionFile(const QString& path)
+void TForm1::LoadDefinitionFile(const QString& path, bool namedByUser)
 {
     const LoadResult result = LoadDefinition(path);
     for (const Message& message : result.messages)
         m_showMessage(message);
     if (!result.loaded)
         return;
+    const TLabelDefinition& definition = *result.definition;
     m_lastToday = m_today();
-    ApplyDefinition(m_options, *result.definition, m_lastToday);
+    ApplyDefinition(m_options, definition, m_lastToday);
     if (m_dialog)
         m_dialog->ShowOptions();
     m_currentFile = path;
     ShowStatusMessage(QString());
-    DrawPreview(*result.definition);
-    m_currentDefinition = *result.definition;
+    DrawPreview(definition);
+    m_currentDefinition = definition;
+    setWindowTitle(TitleFor(path));
+    setWindowFilePath(QFileInfo(path).absoluteFilePath());
+    if (namedByUser) {
+        m_namedFile = QFileInfo(path).absoluteFilePath();
+        m_openFolder = QFileInfo(path).absolutePath();
+        if (OpenDialog1)
+            OpenDialog1->selectFile(m_namedFile);
+    }
 }
 
 void TForm1::DrawPreview(const TLabelDefinition& definition)
@@ -230,8 +305,8 @@ void TForm1::runReportingErrors(const std::function<void()>& command)
 {
     try {
         command();
-    } catch (const std::exception& error) {
-        m_showMessage({QString::fromUtf8(error.what()), ApplicationCaption(), MessageIcon::Error});
+    } catch (...) {
+        m_showMessage({CurrentExceptionText(), ApplicationCaption(), MessageIcon::Error});
     }
 }
 
@@ -263,8 +338,15 @@ void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
 
 void TForm1::mPrintClick()
 {
-    if (!m_printDialog)
+    // Nothing to print: say so before the user has chosen a printer.
+    if (QString reason = UnprintablePaperReason(m_currentDefinition.paper); !reason.isEmpty()) {
+        m_showMessage({reason, ApplicationCaption(), MessageIcon::Error});
+        return;
+    }
+    if (!m_printDialog) {
         m_printDialog = new QPrintDialog(&Printer(), this);
+        OfferOnlyWhatPrintingDoes(*m_printDialog);
+    }
     if (m_printDialog->exec() != QDialog::Accepted)
         return;
     const int copies = Printer().copyCount();
@@ -277,8 +359,17 @@ QFileDialog& TForm1::OpenDialog()
     if (!OpenDialog1) {
         OpenDialog1 = new QFileDialog(this);
         OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+        ShowFileDetailsInJapanese(*OpenDialog1);
         OpenDialog1->setNameFilters(
             {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("全てのファイル (*)")});
+        // Where the user's sheets are: the one named last, else the folder of
+        // the last run, else the default sheet's.
+        if (!m_namedFile.isEmpty())
+            OpenDialog1->selectFile(m_namedFile);
+        else if (!m_openFolder.isEmpty())
+            OpenDialog1->setDirectory(m_openFolder);
+        else if (!windowFilePath().isEmpty())
+            OpenDialog1->setDirectory(QFileInfo(windowFilePath()).absolutePath());
     }
     return *OpenDialog1;
 }
@@ -289,6 +380,7 @@ void TForm1::mOpenClick()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
+    m_openFolder = dialog.directory().absolutePath();
     runReportingErrors([&] { LoadDefinitionFile(path); });
 }
 

@@ -1,16 +1,19 @@
 // The main window: the view of the sheet, the menu commands Print, Open and
-// Options, a definition file dropped from the file manager, a status bar
-// with the file, the print date and the labels to print, and its size and
-// zoom remembered between runs.
+// Options (with Ctrl+P, Ctrl+O and Ctrl+Q to close), a definition file
+// dropped from the file manager, a status bar with the file, the print date
+// and the labels to print, and its place, size and zoom remembered between runs.
 #pragma once
 
 #include "definition/label_definition.h"
 #include "definition/message.h"
 #include "options/print_options.h"
+#include "render/label_layout.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFileDialog;
@@ -46,8 +49,10 @@ public:
 
     // Loads a definition file, showing what the load has to say. On success
     // the options dialog, the preview and the current definition change
-    // together; on failure none of them does. A decoding error is thrown.
-    void LoadDefinitionFile(const QString& path);
+    // together; on failure (a picture that cannot be drawn included) none of
+    // them does. A decoding error is thrown. A file the user named (not the
+    // default one) also becomes where the Open command starts.
+    void LoadDefinitionFile(const QString& path, bool namedByUser = true);
 
     // Shows the definition in the view with the current date and selection.
     void DrawPreview(const TLabelDefinition& definition);
@@ -89,6 +94,7 @@ public:
     QAction* N1;
     QAction* mOpen;
     QAction* mOption;
+    QAction* mClose; // Ctrl+Q only, not in the menu bar
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,8 +104,9 @@ protected:
 private:
     void createMenu();
     QWidget* createStatusBar();
-    void restoreSize();
     void updateStatus();
+    void restoreWindow(const QByteArray& settings);
+    void saveSettings();
     void mPrintClick();
     void mOpenClick();
     void mOptionClick();
@@ -116,6 +123,8 @@ private:
     Clock m_today;
     QDate m_lastToday;
     QTimer* m_dayTimer;
+    QString m_openFolder; // where the Open command starts; kept between runs
+    QString m_namedFile;  // the definition the user named last, offered by Open
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
 };

@@ -15,7 +15,7 @@ namespace {
 
 QString SavePng(const QImage& picture, const QString& path)
 {
-    return WriteWholeFile(path, [&](QIODevice& out) {
+    return WriteOutput(path, [&](QIODevice& out) {
         QImageWriter writer(&out, "png");
         if (writer.write(picture))
             return QString();
@@ -57,6 +57,9 @@ CliResult RunPng(const QStringList& arguments)
     if (!scale)
         return UsageError(
             QStringLiteral("--scale takes a positive decimal number of pixels per unit"));
+    if (const QString problem = OutputOverwritesInput(outputs.first(), parsed.files.first());
+        !problem.isEmpty())
+        return UsageError(problem);
 
     CliResult result;
     const auto definition = LoadSheet(parsed.files.first(), result);

@@ -7,15 +7,13 @@
 namespace labelon::cli {
 namespace {
 
-constexpr std::int64_t kLargestIndex = std::numeric_limits<std::int32_t>::max();
-
 std::optional<LabelCell> ParseCell(const QString& text)
 {
     const QStringList parts = text.split(u',');
     if (parts.size() != 2)
         return std::nullopt;
-    const auto row = ParseDecimal(parts[0], 0, kLargestIndex);
-    const auto column = ParseDecimal(parts[1], 0, kLargestIndex);
+    const auto row = ParseDecimal(parts[0]);
+    const auto column = ParseDecimal(parts[1]);
     if (!row || !column)
         return std::nullopt;
     return LabelCell {static_cast<int>(*column), static_cast<int>(*row)};
@@ -23,7 +21,7 @@ std::optional<LabelCell> ParseCell(const QString& text)
 
 } // namespace
 
-std::optional<std::int64_t> ParseDecimal(
+std::optional<std::int64_t> ParseDecimal64(
     const QString& text, std::int64_t minimum, std::int64_t maximum)
 {
     if (text.isEmpty() || text.size() > 19)
@@ -61,7 +59,7 @@ PrintChoice ParsePrintChoice(const Arguments& arguments)
     }
     const QStringList starts = arguments.values.value(QStringLiteral("--start"));
     if (!starts.isEmpty()) {
-        choice.start = ParseDecimal(starts.last(), 1, std::numeric_limits<std::int64_t>::max());
+        choice.start = ParseDecimal64(starts.last(), 1, std::numeric_limits<std::int64_t>::max());
         if (!choice.start)
             choice.problem = QStringLiteral("--start takes a whole number from 1, not '%1'")
                                  .arg(starts.last());

@@ -35,8 +35,9 @@ struct ChosenLabels {
 // Every label of the sheet, less those before --start and those skipped.
 ChosenLabels SelectionFor(const PrintChoice& choice, const TLabelPaper& paper);
 
-// A whole number written in decimal digits only, within [minimum, maximum].
-std::optional<std::int64_t> ParseDecimal(
+// As ParseDecimal, for numbers beyond int (labels of a sheet count up to
+// 2^62), within [minimum, maximum].
+std::optional<std::int64_t> ParseDecimal64(
     const QString& text, std::int64_t minimum, std::int64_t maximum);
 
 } // namespace labelon::cli

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 
 namespace labelon {
 namespace {
@@ -236,6 +237,8 @@ QImage RenderSheetPreview(const TLabelDefinition& definition, QDate printDate,
     if (size.isEmpty())
         return {};
     QImage picture(size, QImage::Format_RGB32);
+    if (picture.isNull()) // Qt answers a failed allocation with a null image
+        throw std::bad_alloc();
     picture.fill(Qt::white);
     QPainter painter(&picture);
     DrawSheetPicture(painter, definition, printDate, isSelected,

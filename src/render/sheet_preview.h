@@ -43,7 +43,8 @@ struct PictureArea {
 // Empty when the paper's width or height is 0 or less: there is no picture.
 QSize PreviewPictureSize(const TLabelPaper& paper, double pixelsPerUnit = kPreviewPixelsPerUnit);
 
-// A null image when there is no picture.
+// A null image when there is no picture; std::bad_alloc when there is no
+// memory for it.
 QImage RenderSheetPreview(const TLabelDefinition& definition, QDate printDate,
     const LabelSelection& isSelected, double pixelsPerUnit = kPreviewPixelsPerUnit);
 
