@@ -95,5 +95,43 @@ TEST(WindowEntries, NormalGeometryAndState)
     EXPECT_EQ(edit.profile, "[MainForm]\nWidth=800\nHeight=600\nLeft=10\nTop=-20\nMaximized=1\n");
 }
 
+TEST(Zoom, OnlyPositivePlainDecimalsAreRead)
+{
+    struct Case {
+        const char* name;
+        QByteArray ini;
+        std::optional<double> zoom;
+    };
+    const Case cases[] = {
+        {"nothing stored", "", std::nullopt},
+        {"a whole number", "[MainForm]\nZoom=2\n", 2.0},
+        {"a fraction", "[MainForm]\nZoom=0.35\n", 0.35},
+        {"name without regard to case", "[mainform]\nzoom=3.5\n", 3.5},
+        {"zero", "[MainForm]\nZoom=0\n", std::nullopt},
+        {"negative", "[MainForm]\nZoom=-2\n", std::nullopt},
+        {"exponent", "[MainForm]\nZoom=1e3\n", std::nullopt},
+        {"not a number", "[MainForm]\nZoom=inf\n", std::nullopt},
+        {"other section", "[View]\nZoom=2\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadZoom(c.ini), c.zoom);
+    }
+}
+
+TEST(Zoom, WrittenAsItReadsBack)
+{
+    for (const double zoom : {2.0, 0.35, 64.0, 0.0000007, 1.25 * 1.25 * 1.25}) {
+        const ProfileEntry entry = ZoomEntry(zoom);
+        EXPECT_EQ(entry.section, QStringLiteral("MainForm"));
+        EXPECT_EQ(entry.key, QStringLiteral("Zoom"));
+        EXPECT_FALSE(entry.value.contains(u'e')) << entry.value.toStdString();
+        const QByteArray ini = QByteArray("[MainForm]\nZoom=") + entry.value.toUtf8() + "\n";
+        ASSERT_TRUE(ReadZoom(ini).has_value()) << entry.value.toStdString();
+        EXPECT_NEAR(*ReadZoom(ini), zoom, 1e-12);
+    }
+    EXPECT_EQ(ZoomEntry(2).value, QStringLiteral("2"));
+}
+
 } // namespace
 } // namespace labelon
