@@ -147,6 +147,9 @@ void DrawText(QPainter& painter, PreparedText& prepared, QPointF topLeft, const 
     painter.save();
     painter.translate(topLeft);
     painter.scale(prepared.font.scale, prepared.font.scale);
+    // Smoothed like text, as Qt does when it fills large glyphs itself.
+    painter.setRenderHint(
+        QPainter::Antialiasing, painter.testRenderHint(QPainter::TextAntialiasing));
     if (size == RasterSize::Outlines)
         painter.fillPath(Outline(prepared, *painter.device(), text), painter.pen().brush());
     else
