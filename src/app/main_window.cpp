@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
 #include "app/window_settings.h"
+#include "definition/definition_diagnostics.h"
 #include "definition/definition_loader.h"
+#include "definition/text_file.h"
 #include "options/options_dialog.h"
 #include "render/sheet_preview.h"
 #include "render/sheet_printer.h"
@@ -54,11 +56,12 @@ QString ApplicationCaption()
     return QStringLiteral("ラベロン");
 }
 
-void ShowMessageBox(QWidget* parent, const Message& message)
+void ShowMessageBox(QWidget* parent, const Message& message, const QString& details)
 {
     // A plain message has no caption of its own; it carries the program's.
     const QString title = message.caption.isEmpty() ? ApplicationCaption() : message.caption;
     QMessageBox box(BoxIcon(message.icon), title, message.text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
     box.exec();
 }
 
@@ -73,7 +76,8 @@ bool AskOkCancel(QWidget* parent, const Message& question)
 TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     : QMainWindow(parent)
     , m_settingsPath(settingsPath)
-    , m_showMessage([this](const Message& message) { ShowMessageBox(this, message); })
+    , m_showMessage(
+          [this](const Message& message) { ShowMessageBox(this, message, m_messageDetails); })
     , m_askQuestion([this](const Message& question) { return AskOkCancel(this, question); })
 {
     setWindowTitle(ApplicationCaption());
@@ -124,8 +128,10 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::LoadDefinitionFile(const QString& path)
 {
     const LoadResult result = LoadDefinition(path);
+    m_messageDetails = ProblemsText(result.problems);
     for (const Message& message : result.messages)
         m_showMessage(message);
+    m_messageDetails.clear();
     if (!result.loaded)
         return;
     m_dialog->ApplyDefinition(*result.definition);
@@ -145,6 +151,10 @@ void TForm1::runReportingErrors(const std::function<void()>& command)
 {
     try {
         command();
+    } catch (const DecodeError& error) {
+        m_messageDetails = ProblemsText({DecodeProblem(error)});
+        m_showMessage({error.message(), ApplicationCaption(), MessageIcon::Error});
+        m_messageDetails.clear();
     } catch (const std::exception& error) {
         m_showMessage({QString::fromUtf8(error.what()), ApplicationCaption(), MessageIcon::Error});
     }

@@ -26,8 +26,9 @@ using MessageSink = std::function<void(const Message&)>;
 // Asks an OK / Cancel question; true for OK.
 using QuestionSink = std::function<bool(const Message&)>;
 
-// A modal box with the message's caption, icon and one OK button.
-void ShowMessageBox(QWidget* parent, const Message& message);
+// A modal box with the message's caption, icon and one OK button; details,
+// when given, are shown on request below the text.
+void ShowMessageBox(QWidget* parent, const Message& message, const QString& details = {});
 // A modal box with OK (the default) and Cancel.
 bool AskOkCancel(QWidget* parent, const Message& question);
 
@@ -59,6 +60,8 @@ public:
     const TLabelDefinition& CurrentDefinition() const { return m_currentDefinition; }
     TDialog1* Dialog1() const { return m_dialog; }
     void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
+    // While a message is being shown: what the user can read to mend the file.
+    const QString& MessageDetails() const { return m_messageDetails; }
     void setQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
 
     // The components, reachable for tests.
@@ -88,6 +91,7 @@ private:
     TDialog1* m_dialog;
     TLabelDefinition m_currentDefinition;
     MessageSink m_showMessage;
+    QString m_messageDetails;
     QuestionSink m_askQuestion;
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
