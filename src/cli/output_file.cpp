@@ -16,6 +16,13 @@ QString WriteWholeFile(const QString& path, const std::function<QString(QIODevic
         file.cancelWriting();
         return problem;
     }
+    // Qt 6.4's commit() goes ahead after a failed flush of its buffer and
+    // would put a cut file in place: flush first.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return cannotWrite(reason);
+    }
     if (!file.commit())
         return cannotWrite(file.errorString());
     return {};
