@@ -4,6 +4,7 @@
 #include "definition/definition_diagnostics.h"
 #include "definition/definition_loader.h"
 #include "definition/text_file.h"
+#include "editor/definition_editor.h"
 #include "options/options_dialog.h"
 #include "render/sheet_preview.h"
 #include "render/sheet_printer.h"
@@ -105,6 +106,7 @@ void TForm1::createMenu()
     N1->setEnabled(false);
     mOpen = menuBar()->addAction(QStringLiteral("開く"), this, &TForm1::mOpenClick);
     mOption = menuBar()->addAction(QStringLiteral("オプション"), this, &TForm1::mOptionClick);
+    mEdit = menuBar()->addAction(QStringLiteral("編集"), this, &TForm1::mEditClick);
 }
 
 void TForm1::restoreSize()
@@ -137,6 +139,7 @@ void TForm1::LoadDefinitionFile(const QString& path)
     m_dialog->ApplyDefinition(*result.definition);
     DrawPreview(*result.definition);
     m_currentDefinition = *result.definition;
+    m_currentPath = path;
 }
 
 void TForm1::DrawPreview(const TLabelDefinition& definition)
@@ -222,6 +225,13 @@ void TForm1::mOptionClick()
 {
     if (m_dialog->Execute())
         runReportingErrors([&] { DrawPreview(m_currentDefinition); });
+}
+
+void TForm1::mEditClick()
+{
+    // After saving, the window loads the file just as Open would.
+    if (const auto saved = EditDefinition(this, m_currentPath))
+        runReportingErrors([&] { LoadDefinitionFile(*saved); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

@@ -58,6 +58,7 @@ public:
     QFileDialog& OpenDialog();
 
     const TLabelDefinition& CurrentDefinition() const { return m_currentDefinition; }
+    const QString& CurrentPath() const { return m_currentPath; }
     TDialog1* Dialog1() const { return m_dialog; }
     void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
     // While a message is being shown: what the user can read to mend the file.
@@ -72,6 +73,7 @@ public:
     QAction* N1;
     QAction* mOpen;
     QAction* mOption;
+    QAction* mEdit;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,12 +86,14 @@ private:
     void mPrintClick();
     void mOpenClick();
     void mOptionClick();
+    void mEditClick();
     // Runs a command; an error it raises is shown in a box and the program goes on.
     void runReportingErrors(const std::function<void()>& command);
 
     QString m_settingsPath;
     TDialog1* m_dialog;
     TLabelDefinition m_currentDefinition;
+    QString m_currentPath; // of the definition loaded last; empty before
     MessageSink m_showMessage;
     QString m_messageDetails;
     QuestionSink m_askQuestion;
