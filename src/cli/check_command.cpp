@@ -41,9 +41,8 @@ QString PlacedTextJson(const TPlacedText& item)
 
 QString ProblemJson(const Problem& problem)
 {
-    const auto textOrNull = [](const QString& text) {
-        return text.isEmpty() ? json::Null() : json::String(text);
-    };
+    const auto textOrNull
+        = [](const QString& text) { return text.isEmpty() ? json::Null() : json::String(text); };
     return json::Object({
         {"line", problem.line ? json::Number(*problem.line) : json::Null()},
         {"section", textOrNull(problem.section)},

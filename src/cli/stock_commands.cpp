@@ -38,8 +38,8 @@ QString EntryLine(const StockEntry& entry)
         .arg(entry.id, entry.name)
         .arg(entry.columns)
         .arg(entry.rows)
-        .arg(Millimetres(entry.topMargin), Millimetres(entry.leftMargin),
-            Millimetres(entry.pitchX), Millimetres(entry.pitchY));
+        .arg(Millimetres(entry.topMargin), Millimetres(entry.leftMargin), Millimetres(entry.pitchX),
+            Millimetres(entry.pitchY));
 }
 
 QString CatalogueProblems(const StockCatalogue& catalogue)
@@ -118,11 +118,11 @@ CliResult RunNew(const QStringList& arguments)
     CliResult result {kExitDone, QString(), CatalogueProblems(catalogue)};
     const StockEntry* entry = FindStock(catalogue, id);
     if (!entry) {
-        return Failed(result,
-            QStringLiteral("no stock with id '%1' (labelon-cli stock lists them)").arg(id));
+        return Failed(
+            result, QStringLiteral("no stock with id '%1' (labelon-cli stock lists them)").arg(id));
     }
-    const QString unitName = *unit == LengthUnit::Millimetre ? QStringLiteral("1 mm")
-                                                             : QStringLiteral("0.1 mm");
+    const QString unitName
+        = *unit == LengthUnit::Millimetre ? QStringLiteral("1 mm") : QStringLiteral("0.1 mm");
     const QString text = DefinitionFileText(DefinitionForStock(*entry, *unit),
         QStringLiteral("%1 (%2), 単位 %3").arg(entry->name, entry->id, unitName));
     const auto bytes = EncodeDefinition(text, *encoding);

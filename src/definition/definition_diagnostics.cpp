@@ -66,7 +66,8 @@ QString NearestName(QStringView name, const QStringList& candidates)
 
 QString DidYouMean(const QString& nearest)
 {
-    return nearest.isEmpty() ? QString() : QStringLiteral("「%1」の書き間違いではありませんか。").arg(nearest);
+    return nearest.isEmpty() ? QString()
+                             : QStringLiteral("「%1」の書き間違いではありませんか。").arg(nearest);
 }
 
 bool HasFullWidthDigitOrSign(QStringView value)
@@ -114,8 +115,10 @@ public:
         checkHeaders();
         for (const QString& section : KnownSectionNames())
             checkSection(section);
-        std::stable_sort(m_problems.begin(), m_problems.end(),
-            [](const Problem& a, const Problem& b) { return a.line.value_or(0) < b.line.value_or(0); });
+        std::stable_sort(
+            m_problems.begin(), m_problems.end(), [](const Problem& a, const Problem& b) {
+                return a.line.value_or(0) < b.line.value_or(0);
+            });
         return std::move(m_problems);
     }
 
@@ -148,10 +151,12 @@ private:
             if (!m_lines[i].startsWith(u'['))
                 continue;
             const Header header = ParseHeader(i, m_lines[i]);
-            const QString known = header.closed ? CanonicalSectionName(header.writtenName) : QString();
+            const QString known
+                = header.closed ? CanonicalSectionName(header.writtenName) : QString();
             if (known.isEmpty()) {
                 checkUnknownHeader(header);
-            } else if (const auto first = firstHeader.constFind(known); first != firstHeader.cend()) {
+            } else if (const auto first = firstHeader.constFind(known);
+                       first != firstHeader.cend()) {
                 add(i, known, {}, Severity::Warning,
                     QStringLiteral("[%1] が 2 度目です。最初の [%1]（%2 行目）だけが読まれ、"
                                    "ここからの行は無視されます。一つにまとめてください。")
@@ -167,8 +172,9 @@ private:
     {
         if (!header.closed) {
             add(header.index, {}, {}, Severity::Warning,
-                QStringLiteral("見出しに ] がないため、どのセクションにもなりません"
-                               "（前のセクションはこの行で終わります）。[%1] のように閉じてください。")
+                QStringLiteral(
+                    "見出しに ] がないため、どのセクションにもなりません"
+                    "（前のセクションはこの行で終わります）。[%1] のように閉じてください。")
                     .arg(header.writtenName.trimmed()));
             return;
         }
@@ -187,8 +193,9 @@ private:
         if (header < 0) {
             if (section == u"LabelPaper") {
                 add(std::nullopt, section, {}, Severity::Error,
-                    QStringLiteral("[LabelPaper] セクションがありません。用紙とラベルの大きさを書いた "
-                                   "[LabelPaper] が必要です。"));
+                    QStringLiteral(
+                        "[LabelPaper] セクションがありません。用紙とラベルの大きさを書いた "
+                        "[LabelPaper] が必要です。"));
             }
             return;
         }
@@ -220,7 +227,8 @@ private:
     }
 
     // The first line of each known key; warnings for every other line.
-    std::map<QString, qsizetype> checkBodyLines(const QString& section, const QList<qsizetype>& body)
+    std::map<QString, qsizetype> checkBodyLines(
+        const QString& section, const QList<qsizetype>& body)
     {
         std::map<QString, qsizetype> keyLines;
         const std::vector<KeySpec> keys = KeysOf(section);
@@ -321,13 +329,15 @@ Problems EncodingProblems(int encoding)
 {
     if (encoding == et32LE || encoding == et32BE) {
         return {{std::nullopt, {}, {}, Severity::Error,
-            QStringLiteral("UTF-32 のファイルは読めません。BOM 付きの UTF-8 で保存し直してください。")}};
+            QStringLiteral(
+                "UTF-32 のファイルは読めません。BOM 付きの UTF-8 で保存し直してください。")}};
     }
     if (encoding == etUndecided) {
         return {{std::nullopt, {}, {}, Severity::Error,
-            QStringLiteral("文字コードを判別できません（半角英数字だけのファイルは判別できません）。"
-                           "BOM 付きの UTF-8 で保存するか、「; ラベル定義」のような日本語の"
-                           "コメント行を加えてください。")}};
+            QStringLiteral(
+                "文字コードを判別できません（半角英数字だけのファイルは判別できません）。"
+                "BOM 付きの UTF-8 で保存するか、「; ラベル定義」のような日本語の"
+                "コメント行を加えてください。")}};
     }
     return {};
 }

@@ -2,8 +2,8 @@
 // user must see, in order, and the definition when the load succeeds.
 #pragma once
 
-#include "definition/label_definition.h"
 #include "definition/installed_fonts.h"
+#include "definition/label_definition.h"
 #include "definition/message.h"
 #include "definition/problem.h"
 

@@ -131,8 +131,7 @@ Parsed ParseDocument(const QByteArray& original)
     try {
         decoded = DecodeText(original, QString());
     } catch (const DecodeError& error) {
-        return {std::nullopt,
-            QStringLiteral("ファイルを読めません: ") + DecodeProblem(error).text};
+        return {std::nullopt, QStringLiteral("ファイルを読めません: ") + DecodeProblem(error).text};
     }
     const std::optional<Layout> layout = WritableLayout(decoded.encoding);
     if (!decoded.text || !layout) {
@@ -161,7 +160,8 @@ QString ValueProblem(const ValueChange& change)
     const QString& value = change.value;
     for (QChar c : value) {
         if (c == u';' || c == u'\r' || c == u'\n' || c == u'\0') {
-            return QStringLiteral("%1.%2 の値に ; や改行は書けません（; から後はコメントになります）。")
+            return QStringLiteral(
+                "%1.%2 の値に ; や改行は書けません（; から後はコメントになります）。")
                 .arg(change.section, change.key);
         }
     }
@@ -306,8 +306,8 @@ std::optional<ValueChange> ParseValueChange(const QString& argument)
     const qsizetype dot = argument.indexOf(u'.');
     if (equals < 0 || dot <= 0 || dot + 1 >= equals)
         return std::nullopt;
-    return ValueChange {argument.left(dot), argument.mid(dot + 1, equals - dot - 1),
-        argument.mid(equals + 1)};
+    return ValueChange {
+        argument.left(dot), argument.mid(dot + 1, equals - dot - 1), argument.mid(equals + 1)};
 }
 
 EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<ValueChange>& changes)

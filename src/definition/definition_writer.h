@@ -30,7 +30,8 @@ std::optional<ValueChange> ParseValueChange(const QString& argument);
 // cannot stand in the file (";", line breaks, blanks at its ends) or cannot
 // be written in the file's encoding, or the result would not load or would
 // leave a changed section invalid.
-EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<ValueChange>& changes);
+EditedBytes EditDefinitionBytes(
+    const QByteArray& original, const std::vector<ValueChange>& changes);
 
 // Reads path, edits it as above and replaces it whole (never half-written).
 // Empty on success, else why nothing was written.

@@ -42,8 +42,7 @@ std::array<std::int32_t*, 10> PaperInts(TLabelPaper& paper)
         &paper.label_height, &paper.columns, &paper.rows, &paper.column_margin, &paper.row_margin};
 }
 
-template <typename Item>
-std::array<std::int32_t*, 5> BoxInts(Item& item)
+template <typename Item> std::array<std::int32_t*, 5> BoxInts(Item& item)
 {
     return {&item.font_height, &item.top, &item.bottom, &item.left, &item.right};
 }
@@ -86,8 +85,8 @@ QRect BoxRect(std::int32_t top, std::int32_t bottom, std::int32_t left, std::int
         QSize(std::abs(right - left), std::abs(bottom - top)));
 }
 
-void WriteRect(QRect rect, std::int32_t& top, std::int32_t& bottom, std::int32_t& left,
-    std::int32_t& right)
+void WriteRect(
+    QRect rect, std::int32_t& top, std::int32_t& bottom, std::int32_t& left, std::int32_t& right)
 {
     top = rect.y();
     bottom = rect.y() + rect.height();
@@ -97,9 +96,9 @@ void WriteRect(QRect rect, std::int32_t& top, std::int32_t& bottom, std::int32_t
 
 QString WriteNewDefinition(const QString& path, const TLabelDefinition& definition)
 {
-    const auto bytes = EncodeDefinition(
-        DefinitionFileText(definition, QStringLiteral("ラベロンの定義ファイル")),
-        FileEncoding::Utf8WithMark);
+    const auto bytes
+        = EncodeDefinition(DefinitionFileText(definition, QStringLiteral("ラベロンの定義ファイル")),
+            FileEncoding::Utf8WithMark);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush()) {
         const QString reason = file.errorString();
@@ -193,9 +192,10 @@ DefinitionEditor::DefinitionEditor(
     left->addWidget(makePaperGroup());
     left->addWidget(makeDateGroup());
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("ラベル 1 枚（枠をドラッグで移動、右下の角で大きさを変更）")));
-    right->addWidget(canvas, 1);
-    right->addWidget(makeCaptionTable());
+    right->addWidget(
+        new QLabel(QStringLiteral("ラベル 1 枚（枠をドラッグで移動、右下の角で大きさを変更）")));
+    right->addWidget(canvas, 3);
+    right->addWidget(makeCaptionTable(), 2);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(right, 1);
@@ -209,13 +209,15 @@ DefinitionEditor::DefinitionEditor(
     layout->addLayout(columns, 1);
     layout->addWidget(buttons);
     connect(canvas, &LabelCanvas::boxChanged, this, &DefinitionEditor::moveBox);
+    resize(1280, 800);
 
     if (const auto read = ReadForEditing(path)) {
         m_path = path;
         m_original = *read;
         ShowDefinition(m_original);
     } else if (!m_catalogue.entries.empty()) {
-        ShowDefinition(DefinitionForStock(m_catalogue.entries.front(), LengthUnit::TenthMillimetre));
+        ShowDefinition(
+            DefinitionForStock(m_catalogue.entries.front(), LengthUnit::TenthMillimetre));
     }
 }
 
@@ -234,8 +236,7 @@ QWidget* DefinitionEditor::makePaperGroup()
     stockRow->addWidget(stockChoice, 1);
     stockRow->addWidget(unitChoice);
     form->addRow(QStringLiteral("カタログ"), stockRow);
-    connect(stockChoice, &QComboBox::activated, this,
-        [this](int index) { ApplyStock(index - 1); });
+    connect(stockChoice, &QComboBox::activated, this, [this](int index) { ApplyStock(index - 1); });
     fontChoice = new QFontComboBox;
     fontChoice->setEditable(true);
     form->addRow(QStringLiteral("フォント"), fontChoice);
@@ -270,6 +271,7 @@ QWidget* DefinitionEditor::makeCaptionTable()
     for (const char* header : kCaptionHeaders)
         headers.append(Text(header));
     captionTable->setHorizontalHeaderLabels(headers);
+    captionTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     captionTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int row = 0; row < kCaptionCount; ++row) {
         captionTable->setVerticalHeaderItem(row, new QTableWidgetItem(QString::number(row)));
@@ -353,7 +355,8 @@ void DefinitionEditor::ApplyStock(int catalogueIndex)
     if (!font.isEmpty())
         definition.paper.font_name = font;
     // Boxes that no longer fit are placed afresh.
-    if (!definition.date.valid || std::max(definition.date.right, definition.date.left) > fresh.paper.label_width
+    if (!definition.date.valid
+        || std::max(definition.date.right, definition.date.left) > fresh.paper.label_width
         || std::max(definition.date.top, definition.date.bottom) > fresh.paper.label_height)
         definition.date = fresh.date;
     bool anyCaption = false;
@@ -377,8 +380,9 @@ void DefinitionEditor::refreshCanvas()
         QDate::currentDate().addDays(date.days_to_add).toString(QStringLiteral("yy/MM/dd")),
         date.font_height});
     for (const TLabelItem& item : definition.captions) {
-        boxes.push_back({item.valid ? BoxRect(item.top, item.bottom, item.left, item.right) : QRect(),
-            item.caption, item.font_height});
+        boxes.push_back(
+            {item.valid ? BoxRect(item.top, item.bottom, item.left, item.right) : QRect(),
+                item.caption, item.font_height});
     }
     canvas->setBoxes(boxes);
 }
@@ -410,14 +414,15 @@ bool DefinitionEditor::Save()
             return false;
         const LoadResult check = LoadDefinitionBytes(chosen,
             *EncodeDefinition(DefinitionFileText(edited, QString()), FileEncoding::Utf8WithMark));
-        problem = check.loaded ? WriteNewDefinition(chosen, edited)
-                               : QStringLiteral("この定義は正しく読み込めません。\n")
-                + ProblemsText(check.problems);
+        problem = check.loaded
+            ? WriteNewDefinition(chosen, edited)
+            : QStringLiteral("この定義は正しく読み込めません。\n") + ProblemsText(check.problems);
         if (problem.isEmpty())
             m_path = chosen;
     } else {
         const ChangeList list = ChangesBetween(m_original, edited);
-        problem = list.problem.isEmpty() ? SaveDefinitionChanges(m_path, list.changes) : list.problem;
+        problem
+            = list.problem.isEmpty() ? SaveDefinitionChanges(m_path, list.changes) : list.problem;
     }
     if (!problem.isEmpty()) {
         showRefusal(problem);

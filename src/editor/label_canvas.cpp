@@ -2,12 +2,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace labelon {
 namespace {
 
-constexpr double kBorder = 12;     // pixels around the label
+constexpr double kBorder = 12;    // pixels around the label
 constexpr double kHandleSize = 8; // pixels of the resize corner
 
 QColor BoxColour(int index)
@@ -123,16 +124,22 @@ void LabelCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_drag) {
         const auto hover = dragAt(event->position());
-        setCursor(!hover ? Qt::ArrowCursor
+        setCursor(!hover                          ? Qt::ArrowCursor
                 : hover->kind == DragKind::Resize ? Qt::SizeFDiagCursor
                                                   : Qt::SizeAllCursor);
         return;
     }
     const QPointF moved = toLabel(event->position()) - m_drag->start;
-    const QPoint delta(static_cast<int>(std::lround(moved.x())), static_cast<int>(std::lround(moved.y())));
+    const QPoint delta(
+        static_cast<int>(std::lround(moved.x())), static_cast<int>(std::lround(moved.y())));
     QRect rect = m_drag->original;
     if (m_drag->kind == DragKind::Move) {
         rect.translate(delta);
+        // A box that fits on the label is kept on it.
+        if (rect.width() <= m_labelSize.width() && rect.height() <= m_labelSize.height()) {
+            rect.moveLeft(std::clamp(rect.x(), 0, m_labelSize.width() - rect.width()));
+            rect.moveTop(std::clamp(rect.y(), 0, m_labelSize.height() - rect.height()));
+        }
     } else {
         rect.setWidth(std::max(1, rect.width() + delta.x()));
         rect.setHeight(std::max(1, rect.height() + delta.y()));

@@ -25,10 +25,11 @@ QString EntryProblem(const StockEntry& entry)
         return QStringLiteral("an entry needs an id and a name");
     if (entry.columns < 1 || entry.rows < 1)
         return QStringLiteral("%1: columns and rows must be 1 or more").arg(entry.id);
-    const bool sizesPositive = entry.paperWidth > 0 && entry.paperHeight > 0
-        && entry.labelWidth > 0 && entry.labelHeight > 0 && entry.pitchX > 0 && entry.pitchY > 0;
+    const bool sizesPositive = entry.paperWidth > 0 && entry.paperHeight > 0 && entry.labelWidth > 0
+        && entry.labelHeight > 0 && entry.pitchX > 0 && entry.pitchY > 0;
     if (!sizesPositive || entry.topMargin < 0 || entry.leftMargin < 0)
-        return QStringLiteral("%1: sizes and pitches must be positive numbers of mm, margins 0 or more")
+        return QStringLiteral(
+            "%1: sizes and pitches must be positive numbers of mm, margins 0 or more")
             .arg(entry.id);
     return {};
 }

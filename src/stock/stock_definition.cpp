@@ -57,8 +57,7 @@ QString PaperText(const TLabelPaper& paper)
         + IntegerLine(QStringLiteral("row_margin"), paper.row_margin);
 }
 
-template <typename Item>
-QString BoxText(const Item& item)
+template <typename Item> QString BoxText(const Item& item)
 {
     return IntegerLine(QStringLiteral("font_height"), item.font_height)
         + IntegerLine(QStringLiteral("top"), item.top)

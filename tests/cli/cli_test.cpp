@@ -3,9 +3,9 @@
 #include "definition/test_files.h"
 
 #include <QJsonArray>
-#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace labelon::cli {
 namespace {
@@ -105,7 +105,8 @@ TEST(CheckCommand, ProblemsPointAtTheLine)
         QStringLiteral("[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 21OO\n"));
     const CliResult plain = Cli({QStringLiteral("check"), file});
     EXPECT_EQ(plain.exitCode, kExitFailed);
-    EXPECT_TRUE(plain.err.contains(file + QStringLiteral(":3: LabelPaper.width: width の値「21OO」")))
+    EXPECT_TRUE(
+        plain.err.contains(file + QStringLiteral(":3: LabelPaper.width: width の値「21OO」")))
         << plain.err.toStdString();
     EXPECT_TRUE(plain.err.contains(file + QStringLiteral(":1: LabelPaper: ")));
 
@@ -121,9 +122,10 @@ TEST(CheckCommand, ProblemsPointAtTheLine)
     EXPECT_EQ(width[u"key"].toString(), QStringLiteral("width"));
     EXPECT_EQ(width[u"severity"].toString(), QStringLiteral("error"));
 
-    const CliResult clean = Cli({QStringLiteral("check"), QStringLiteral("--json"),
-        DataFile("sheet.sjis.txt")});
-    EXPECT_TRUE(clean.out.endsWith(QStringLiteral(R"("problems": []})" "\n")));
+    const CliResult clean
+        = Cli({QStringLiteral("check"), QStringLiteral("--json"), DataFile("sheet.sjis.txt")});
+    EXPECT_TRUE(clean.out.endsWith(QStringLiteral(R"("problems": []})"
+                                                  "\n")));
 }
 
 TEST(CheckCommand, DecodeErrorIsReportedAsError)
@@ -134,9 +136,10 @@ TEST(CheckCommand, DecodeErrorIsReportedAsError)
     EXPECT_EQ(result.exitCode, kExitFailed);
     EXPECT_TRUE(result.out.contains(
         QStringLiteral(R"("encoding": "etUTF8", "loaded": false, "messages": [], "error": ")")));
-    EXPECT_TRUE(result.out.contains(QStringLiteral(R"(", "definition": null, "layout": null, )"
-                                                   R"("problems": [{"line": 1, "section": null, )"
-                                                   R"("key": null, "severity": "error", "text": ")")));
+    EXPECT_TRUE(
+        result.out.contains(QStringLiteral(R"(", "definition": null, "layout": null, )"
+                                           R"("problems": [{"line": 1, "section": null, )"
+                                           R"("key": null, "severity": "error", "text": ")")));
     EXPECT_FALSE(QJsonDocument::fromJson(result.out.toUtf8()).isNull());
     EXPECT_TRUE(result.err.startsWith(QStringLiteral("ラベロン: ")));
 }

@@ -33,7 +33,9 @@ TEST(SetCommand, ExitCodesAndTheFileAfterwards)
     };
     const Case cases[] = {
         {"two values changed", {"LabelPaper.rows=10", "labelpaper.COLUMNS=4"}, kExitDone,
-            QByteArray(kSheet).replace("rows = 8", "rows = 10").replace("columns = 3", "columns = 4")},
+            QByteArray(kSheet)
+                .replace("rows = 8", "rows = 10")
+                .replace("columns = 3", "columns = 4")},
         {"one bad value refuses all", {"LabelPaper.rows=10", "LabelPaper.width=21OO"}, kExitFailed,
             kSheet},
         {"not SECTION.KEY=VALUE", {"LabelPaper.rows"}, kExitUsage, kSheet},

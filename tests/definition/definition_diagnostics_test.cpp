@@ -53,7 +53,8 @@ std::string Describe(const Problems& problems)
 TEST(DiagnoseDefinition, CleanFileHasNoProblems)
 {
     EXPECT_EQ(Describe(Diagnose(kPaper + kDate)), "");
-    EXPECT_EQ(Describe(Diagnose(QStringLiteral("; a comment before any section\n\n") + kPaper)), "");
+    EXPECT_EQ(
+        Describe(Diagnose(QStringLiteral("; a comment before any section\n\n") + kPaper)), "");
 }
 
 TEST(DiagnoseDefinition, EachKindOfProblemPointsAtItsLine)
@@ -90,12 +91,12 @@ TEST(DiagnoseDefinition, EachKindOfProblemPointsAtItsLine)
             Severity::Warning, "14 行目"},
         {"unknown key, likely a typo", Replaced(kPaper, "columns", "colums"), 9, "LabelPaper",
             "colums", Severity::Warning, "「columns」"},
-        {"tab between key and equals", Replaced(kPaper, "rows = 8", "rows\t= 8"), 10,
-            "LabelPaper", "rows", Severity::Warning, "タブ"},
+        {"tab between key and equals", Replaced(kPaper, "rows = 8", "rows\t= 8"), 10, "LabelPaper",
+            "rows", Severity::Warning, "タブ"},
         {"text before the first section", QStringLiteral("width = 2100\n") + kPaper, 1, "", "",
             Severity::Warning, "最初のセクション"},
-        {"misspelt section name", kPaper + QStringLiteral("[LabelStrin0]\n"), 13, "LabelStrin0",
-            "", Severity::Warning, "「LabelString0」"},
+        {"misspelt section name", kPaper + QStringLiteral("[LabelStrin0]\n"), 13, "LabelStrin0", "",
+            Severity::Warning, "「LabelString0」"},
         {"header without closing bracket", kPaper + QStringLiteral("[Date\n"), 13, "", "",
             Severity::Warning, "]"},
         {"caption index beyond nine", kPaper + QStringLiteral("[LabelString10]\n"), 13,
@@ -116,8 +117,8 @@ TEST(DiagnoseDefinition, EachKindOfProblemPointsAtItsLine)
 TEST(DiagnoseDefinition, WarningsAloneLeaveTheLoadAsItWas)
 {
     // Lines the reader skips must not change what loads.
-    const QString text = QStringLiteral("stray\n") + kPaper + QStringLiteral("colums = 4\n")
-        + kDate + kDate;
+    const QString text
+        = QStringLiteral("stray\n") + kPaper + QStringLiteral("colums = 4\n") + kDate + kDate;
     const LoadResult withWarnings = LoadDefinitionBytes(QStringLiteral("w.txt"),
         QByteArray("\xEF\xBB\xBF") + text.toUtf8(), AcceptAnyFontName, FakeFaceFor);
     const LoadResult clean = LoadDefinitionBytes(QStringLiteral("c.txt"),
@@ -132,7 +133,8 @@ TEST(DiagnoseDefinition, WarningsAloneLeaveTheLoadAsItWas)
 
 TEST(DiagnoseDefinition, ProblemsAreInLineOrder)
 {
-    const Problems problems = Diagnose(Replaced(Replaced(kPaper, "2970", "x"), "columns", "colums"));
+    const Problems problems
+        = Diagnose(Replaced(Replaced(kPaper, "2970", "x"), "columns", "colums"));
     ASSERT_GE(problems.size(), 3u);
     EXPECT_TRUE(std::is_sorted(problems.begin(), problems.end(),
         [](const Problem& a, const Problem& b) { return a.line < b.line; }));

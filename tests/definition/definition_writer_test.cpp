@@ -79,8 +79,7 @@ TEST(EditDefinitionBytes, OnlyTheChangedValuesBytesDiffer)
         {"Shift_JIS stays Shift_JIS", ShiftJis(kSheet),
             {Set("LabelString0", "caption", QStringLiteral("消費期限"))},
             ShiftJis(Rep(kSheet, "賞味期限", "消費期限"))},
-        {"missing key added at the end of its section",
-            Utf8(Rep(kSheet, "days_to_add = 0\n", "")),
+        {"missing key added at the end of its section", Utf8(Rep(kSheet, "days_to_add = 0\n", "")),
             {Set("Date", "days_to_add", QStringLiteral("3"))},
             Utf8(Rep(kSheet, "days_to_add = 0", "days_to_add = 3"))},
         {"an ignored section can be mended a value at a time",
@@ -100,8 +99,7 @@ TEST(EditDefinitionBytes, OnlyTheChangedValuesBytesDiffer)
             {Set("LabelPaper", "rows", QStringLiteral("9"))},
             Utf8(Rep(kSheet, "rows = 8", "rows = 9"))},
         {"empty value filled", Utf8(Rep(kSheet, "top = 40", "top =")),
-            {Set("Date", "top", QStringLiteral("41"))},
-            Utf8(Rep(kSheet, "top = 40", "top =41"))},
+            {Set("Date", "top", QStringLiteral("41"))}, Utf8(Rep(kSheet, "top = 40", "top =41"))},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Edited(c.original, c.changes), c.expected) << c.name;
@@ -114,8 +112,7 @@ TEST(EditDefinitionBytes, Utf16KeepsItsMarkAndByteOrder)
         QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
         const QByteArray original = encoder.encode(kSheet);
         QStringEncoder expectedEncoder(encoding, QStringConverter::Flag::WriteBom);
-        const QByteArray expected
-            = expectedEncoder.encode(Rep(kSheet, "rows = 8", "rows = 10"));
+        const QByteArray expected = expectedEncoder.encode(Rep(kSheet, "rows = 8", "rows = 10"));
         EXPECT_EQ(Edited(original, {Set("LabelPaper", "rows", QStringLiteral("10"))}), expected)
             << int(encoding);
     }
@@ -130,8 +127,8 @@ TEST(EditDefinitionBytes, RefusalsSayWhy)
         QString reasonPart;
     };
     const Case cases[] = {
-        {"result would not load", Utf8(kSheet), {Set("LabelPaper", "width", QStringLiteral("21OO"))},
-            QStringLiteral("「21OO」")},
+        {"result would not load", Utf8(kSheet),
+            {Set("LabelPaper", "width", QStringLiteral("21OO"))}, QStringLiteral("「21OO」")},
         {"a changed optional section would be ignored", Utf8(kSheet),
             {Set("Date", "top", QStringLiteral("4.0"))}, QStringLiteral("[Date]")},
         {"new section left incomplete", Utf8(kSheet),
@@ -163,8 +160,8 @@ TEST(SaveDefinitionChanges, WritesOrLeavesTheFileAsItWas)
 {
     TestFiles files;
     const QString path = files.write(QStringLiteral("sheet.txt"), ShiftJis(kSheet));
-    EXPECT_EQ(SaveDefinitionChanges(path, {Set("Date", "top", QStringLiteral("20x"))}).isEmpty(),
-        false);
+    EXPECT_EQ(
+        SaveDefinitionChanges(path, {Set("Date", "top", QStringLiteral("20x"))}).isEmpty(), false);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), ShiftJis(kSheet)) << "a refusal changed the file";

@@ -19,16 +19,17 @@ namespace {
 
 using testing::TestFiles;
 
-const QString kSheet = QStringLiteral("; お店のラベル\r\n"
-                                      "[LabelPaper]\r\nfont_name = Noto Sans CJK JP\r\n"
-                                      "width = 2100\r\nheight = 2970\r\ntop_margin = 0\r\n"
-                                      "left_margin = 0\r\nlabel_width = 700\r\nlabel_height = 371\r\n"
-                                      "columns = 3\r\nrows = 8   ; 8 段\r\ncolumn_margin = 0\r\n"
-                                      "row_margin = 0\r\n\r\n"
-                                      "[Date]\r\nfont_height = 60\r\ntop = 40\r\nbottom = 140\r\n"
-                                      "left = 0\r\nright = 700\r\ndays_to_add = 0\r\n\r\n"
-                                      "[LabelString0]\r\ncaption = 賞味期限\r\nfont_height = 50\r\n"
-                                      "top = 200\r\nbottom = 300\r\nleft = 100\r\nright = 600\r\n");
+const QString kSheet
+    = QStringLiteral("; お店のラベル\r\n"
+                     "[LabelPaper]\r\nfont_name = Noto Sans CJK JP\r\n"
+                     "width = 2100\r\nheight = 2970\r\ntop_margin = 0\r\n"
+                     "left_margin = 0\r\nlabel_width = 700\r\nlabel_height = 371\r\n"
+                     "columns = 3\r\nrows = 8   ; 8 段\r\ncolumn_margin = 0\r\n"
+                     "row_margin = 0\r\n\r\n"
+                     "[Date]\r\nfont_height = 60\r\ntop = 40\r\nbottom = 140\r\n"
+                     "left = 0\r\nright = 700\r\ndays_to_add = 0\r\n\r\n"
+                     "[LabelString0]\r\ncaption = 賞味期限\r\nfont_height = 50\r\n"
+                     "top = 200\r\nbottom = 300\r\nleft = 100\r\nright = 600\r\n");
 
 QByteArray Utf8(const QString& text)
 {
@@ -118,9 +119,11 @@ TEST(DefinitionEditor, ChangeAValueMoveABoxSaveAndReload)
     QString expected = kSheet;
     expected.replace(QStringLiteral("rows = 8   ;"), QStringLiteral("rows = 9   ;"));
     expected.replace(QStringLiteral("top = 200"), QStringLiteral("top = %1").arg(caption.top));
-    expected.replace(QStringLiteral("bottom = 300"), QStringLiteral("bottom = %1").arg(caption.bottom));
+    expected.replace(
+        QStringLiteral("bottom = 300"), QStringLiteral("bottom = %1").arg(caption.bottom));
     expected.replace(QStringLiteral("left = 100"), QStringLiteral("left = %1").arg(caption.left));
-    expected.replace(QStringLiteral("right = 600"), QStringLiteral("right = %1").arg(caption.right));
+    expected.replace(
+        QStringLiteral("right = 600"), QStringLiteral("right = %1").arg(caption.right));
     EXPECT_EQ(Contents(open.path), Utf8(expected));
 }
 
@@ -149,8 +152,8 @@ TEST(DefinitionEditor, ChangesBetweenDefinitions)
         bool refused;
     };
     const auto set = [](const char* section, const char* key, const char* value) {
-        return ValueChange {QString::fromLatin1(section), QString::fromLatin1(key),
-            QString::fromUtf8(value)};
+        return ValueChange {
+            QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(value)};
     };
     const Case cases[] = {
         {"nothing changed", [](TLabelDefinition&) {}, {}, false},

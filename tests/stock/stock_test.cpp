@@ -41,8 +41,8 @@ TEST(StockCatalogue, ShippedListHasTheCommonA4Layouts)
             << entry.id.toStdString();
         EXPECT_GE(entry.pitchX, entry.labelWidth) << entry.id.toStdString();
         EXPECT_GE(entry.pitchY, entry.labelHeight) << entry.id.toStdString();
-        EXPECT_TRUE(entry.name.startsWith(
-            QStringLiteral("A4 %1面 ").arg(entry.columns * entry.rows)))
+        EXPECT_TRUE(
+            entry.name.startsWith(QStringLiteral("A4 %1面 ").arg(entry.columns * entry.rows)))
             << entry.name.toStdString();
     }
 }
@@ -86,10 +86,11 @@ TEST(NewDefinition, EveryEntryLoadsWithItsGeometry)
     for (const StockEntry& entry : catalogue.entries) {
         for (const auto& [unitName, perMillimetre] :
             {std::pair {"mm", 1}, std::pair {"0.1mm", 10}}) {
-            const QString path = files.path(entry.id + QString::fromLatin1(unitName) + QStringLiteral(".txt"));
-            const cli::CliResult made = cli::RunCli({QStringLiteral("new"), QStringLiteral("--stock"),
-                entry.id, QStringLiteral("--unit"), QString::fromLatin1(unitName),
-                QStringLiteral("-o"), path});
+            const QString path
+                = files.path(entry.id + QString::fromLatin1(unitName) + QStringLiteral(".txt"));
+            const cli::CliResult made = cli::RunCli({QStringLiteral("new"),
+                QStringLiteral("--stock"), entry.id, QStringLiteral("--unit"),
+                QString::fromLatin1(unitName), QStringLiteral("-o"), path});
             ASSERT_EQ(made.exitCode, cli::kExitDone) << made.err.toStdString();
             const LoadResult load = LoadDefinition(path);
             const std::string what = entry.id.toStdString() + " in " + unitName;
@@ -121,8 +122,8 @@ TEST(NewDefinition, OptionsAndRefusals)
     const QString id = QStringLiteral("a4-24-70x37.125");
     const QString sjis = files.path(QStringLiteral("sjis.txt"));
     EXPECT_EQ(cli::RunCli({QStringLiteral("new"), QStringLiteral("--stock"), id,
-                  QStringLiteral("--encoding"), QStringLiteral("shift_jis"), QStringLiteral("-o"),
-                  sjis})
+                              QStringLiteral("--encoding"), QStringLiteral("shift_jis"),
+                              QStringLiteral("-o"), sjis})
                   .exitCode,
         cli::kExitDone);
     const LoadResult load = LoadDefinition(sjis);
@@ -138,8 +139,7 @@ TEST(NewDefinition, OptionsAndRefusals)
     };
     const Case cases[] = {
         {"never overwrites", {"new", "--stock", id, "-o", existing}, cli::kExitFailed},
-        {"unknown stock", {"new", "--stock", "a4-99", "-o", files.path("x.txt")},
-            cli::kExitFailed},
+        {"unknown stock", {"new", "--stock", "a4-99", "-o", files.path("x.txt")}, cli::kExitFailed},
         {"unknown unit", {"new", "--stock", id, "--unit", "cm", "-o", files.path("x.txt")},
             cli::kExitUsage},
         {"unknown encoding", {"new", "--stock", id, "--encoding", "euc", "-o", files.path("x.txt")},
