@@ -204,6 +204,9 @@ DefinitionEditor::DefinitionEditor(
     buttons->button(QDialogButtonBox::Save)->setText(QStringLiteral("保存"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
     connect(buttons, &QDialogButtonBox::accepted, this, &DefinitionEditor::Save);
+    QPushButton* saveAs = buttons->addButton(
+        QStringLiteral("新しいファイルに保存..."), QDialogButtonBox::ActionRole);
+    connect(saveAs, &QPushButton::clicked, this, &DefinitionEditor::SaveAsNewFile);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
@@ -406,28 +409,35 @@ void DefinitionEditor::moveBox(int index, QRect rect)
 
 bool DefinitionEditor::Save()
 {
-    const TLabelDefinition edited = EditedDefinition();
-    QString problem;
-    if (m_path.isEmpty()) {
-        const QString chosen = askNewFileName();
-        if (chosen.isEmpty())
-            return false;
-        const LoadResult check = LoadDefinitionBytes(chosen,
-            *EncodeDefinition(DefinitionFileText(edited, QString()), FileEncoding::Utf8WithMark));
-        problem = check.loaded
-            ? WriteNewDefinition(chosen, edited)
-            : QStringLiteral("この定義は正しく読み込めません。\n") + ProblemsText(check.problems);
-        if (problem.isEmpty())
-            m_path = chosen;
-    } else {
-        const ChangeList list = ChangesBetween(m_original, edited);
-        problem
-            = list.problem.isEmpty() ? SaveDefinitionChanges(m_path, list.changes) : list.problem;
-    }
+    if (m_path.isEmpty())
+        return SaveAsNewFile();
+    const ChangeList list = ChangesBetween(m_original, EditedDefinition());
+    const QString problem
+        = list.problem.isEmpty() ? SaveDefinitionChanges(m_path, list.changes) : list.problem;
     if (!problem.isEmpty()) {
         showRefusal(problem);
         return false;
     }
+    accept();
+    return true;
+}
+
+bool DefinitionEditor::SaveAsNewFile()
+{
+    const QString chosen = askNewFileName();
+    if (chosen.isEmpty())
+        return false;
+    const TLabelDefinition edited = EditedDefinition();
+    const LoadResult check = LoadDefinitionBytes(chosen,
+        *EncodeDefinition(DefinitionFileText(edited, QString()), FileEncoding::Utf8WithMark));
+    const QString problem = check.loaded
+        ? WriteNewDefinition(chosen, edited)
+        : QStringLiteral("この定義は正しく読み込めません。\n") + ProblemsText(check.problems);
+    if (!problem.isEmpty()) {
+        showRefusal(problem);
+        return false;
+    }
+    m_path = chosen;
     accept();
     return true;
 }

@@ -49,6 +49,9 @@ public:
     // Writes the file (asking for a name when there is none yet) and accepts
     // the dialog; on a refusal tells why and stays open. True when saved.
     bool Save();
+    // Writes the whole definition to a new file chosen by the user (UTF-8
+    // with a byte-order mark), which then becomes the file edited.
+    bool SaveAsNewFile();
     const QString& FilePath() const { return m_path; }
 
     // Stand-ins for the modal questions, for tests.

@@ -4,6 +4,7 @@
 #include "definition/definition_loader.h"
 #include "definition/test_files.h"
 #include "editor/label_canvas.h"
+#include "encoding/encoding_detect.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QStringEncoder>
 #include <QTableWidget>
 #include <QTimer>
+#include <cmath>
 
 namespace labelon {
 namespace {
@@ -192,6 +194,27 @@ TEST(DefinitionEditor, CatalogueChoiceFillsThePaper)
     EXPECT_EQ(open.editor->paperFields[7]->value(), 13);  // rows
     EXPECT_EQ(open.editor->paperFields[4]->value(), 381); // label_width in 0.1 mm
     EXPECT_EQ(open.editor->fontChoice->currentText(), QStringLiteral("Noto Sans CJK JP"));
+}
+
+TEST(DefinitionEditor, NewDefinitionFromTheCatalogueGoesToANewFile)
+{
+    TestFiles files;
+    DefinitionEditor editor(QString(), ShippedCatalogue());
+    QStringList refusals;
+    editor.showRefusal = [&](const QString& reason) { refusals.append(reason); };
+    const QString chosen = files.path(QStringLiteral("new.txt"));
+    editor.askNewFileName = [&] { return chosen; };
+    const StockCatalogue catalogue = ShippedCatalogue();
+    EXPECT_EQ(editor.paperFields[4]->value(),
+        static_cast<int>(std::lround(catalogue.entries.front().labelWidth * 10)));
+    editor.captionTable->item(1, 0)->setText(QStringLiteral("ロット"));
+    ASSERT_TRUE(editor.Save()) << refusals.join(u'\n').toStdString();
+    EXPECT_EQ(editor.FilePath(), chosen);
+    const LoadResult load = LoadDefinition(chosen);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_TRUE(load.messages.empty());
+    EXPECT_EQ(load.definition->captions[1].caption, QStringLiteral("ロット"));
+    EXPECT_EQ(*load.encoding, etUTF8BOM);
 }
 
 TEST(DefinitionEditor, WindowLoadsTheSavedFile)
