@@ -95,9 +95,10 @@ TEST(EditDefinitionBytes, OnlyTheChangedValuesBytesDiffer)
             Utf8(kSheet
                 + QStringLiteral("\n[LabelString1]\ncaption = ロット\nfont_height = 40\n"
                                  "top = 300\nbottom = 350\nleft = 0\nright = 700\n"))},
-        {"first of two lines for a key is the one changed", Utf8(kSheet + QStringLiteral("")),
+        {"first of two lines for a key is the one changed",
+            Utf8(Rep(kSheet, "rows = 8\n", "rows = 8\nrows = 7\n")),
             {Set("LabelPaper", "rows", QStringLiteral("9"))},
-            Utf8(Rep(kSheet, "rows = 8", "rows = 9"))},
+            Utf8(Rep(kSheet, "rows = 8\n", "rows = 9\nrows = 7\n"))},
         {"empty value filled", Utf8(Rep(kSheet, "top = 40", "top =")),
             {Set("Date", "top", QStringLiteral("41"))}, Utf8(Rep(kSheet, "top = 40", "top =41"))},
     };
