@@ -4,8 +4,11 @@
 #include "definition/test_files.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
 namespace labelon {
 namespace {
@@ -41,6 +44,24 @@ TEST(LoadDetails, BoxesOfALoadCarryItsProblems)
                                                              << shown[0].second.toStdString();
         EXPECT_TRUE(form.MessageDetails().isEmpty()) << c.name << ": details outlive their box";
     }
+}
+
+TEST(LoadDetails, DecodingErrorOfADropNamesItsLine)
+{
+    TestFiles files;
+    TForm1 form(files.path(QStringLiteral("labelon.ini")));
+    std::vector<QString> details;
+    form.setMessageSink([&](const Message&) { details.push_back(form.MessageDetails()); });
+    // 日, two line breaks, 日 and a lone lead byte: malformed UTF-8 on line 3.
+    const QString bad = files.write(QStringLiteral("bad.txt"), "\xE6\x97\xA5\n\n\xE6\x97\xA5\xE3");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(bad)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_TRUE(details[0].startsWith(QStringLiteral("3 行目"))) << details[0].toStdString();
 }
 
 TEST(LoadDetails, MessageBoxShowsDetailsBelowItsText)
