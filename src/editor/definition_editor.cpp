@@ -4,6 +4,7 @@
 #include "definition/definition_reader.h"
 #include "definition/text_file.h"
 #include "editor/label_canvas.h"
+#include "render/label_layout.h"
 #include "stock/stock_definition.h"
 
 #include <QCheckBox>
@@ -380,8 +381,7 @@ void DefinitionEditor::refreshCanvas()
     std::vector<CanvasBox> boxes;
     const TDateItem& date = definition.date;
     boxes.push_back({date.valid ? BoxRect(date.top, date.bottom, date.left, date.right) : QRect(),
-        QDate::currentDate().addDays(date.days_to_add).toString(QStringLiteral("yy/MM/dd")),
-        date.font_height});
+        FormatPrintDate(QDate::currentDate().addDays(date.days_to_add)), date.font_height});
     for (const TLabelItem& item : definition.captions) {
         boxes.push_back(
             {item.valid ? BoxRect(item.top, item.bottom, item.left, item.right) : QRect(),
