@@ -63,6 +63,9 @@ void ShowMessageBox(QWidget* parent, const Message& message, const QString& deta
     const QString title = message.caption.isEmpty() ? ApplicationCaption() : message.caption;
     QMessageBox box(BoxIcon(message.icon), title, message.text, QMessageBox::Ok, parent);
     box.setDetailedText(details);
+    // The details are sentences, one problem a line: give them room to be read.
+    if (!details.isEmpty())
+        box.setStyleSheet(QStringLiteral("QTextEdit { min-width: 36em; }"));
     box.exec();
 }
 
