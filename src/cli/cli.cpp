@@ -7,6 +7,8 @@
 #include "cli/set_command.h"
 #include "cli/stock_commands.h"
 
+#include <new>
+
 namespace labelon::cli {
 
 QString UsageText()
@@ -36,7 +38,9 @@ CliResult Failed(CliResult result, const QString& problem)
     return result;
 }
 
-CliResult RunCli(const QStringList& arguments)
+namespace {
+
+CliResult RunCommand(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));
@@ -61,6 +65,19 @@ CliResult RunCli(const QStringList& arguments)
     if (command == u"--help" || command == u"-h" || command == u"help")
         return {kExitDone, UsageText(), QString()};
     return UsageError(QStringLiteral("unknown command '%1'").arg(command));
+}
+
+} // namespace
+
+CliResult RunCli(const QStringList& arguments)
+{
+    // Memory that cannot be had, while loading or drawing, is a failure like
+    // any other, never an abort.
+    try {
+        return RunCommand(arguments);
+    } catch (const std::bad_alloc&) {
+        return Failed({}, QStringLiteral("out of memory"));
+    }
 }
 
 } // namespace labelon::cli

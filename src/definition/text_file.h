@@ -47,6 +47,9 @@ struct TextFileResult {
 // 1-based line of the first byte that is not well-formed UTF-8; 0 when all are.
 int FirstMalformedUtf8Line(const QByteArray& bytes);
 
+// Thousands of times any real definition; a larger file is a read failure.
+inline constexpr qint64 kMaxDefinitionBytes = qint64 {1} << 20;
+
 FileBytes ReadFileBytes(const QString& path);
 // The bytes of a file already in memory, held to the same size rules.
 FileBytes FileBytesInMemory(QByteArray bytes);
