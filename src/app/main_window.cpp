@@ -4,7 +4,10 @@
 #include "app/japanese.h"
 #include "app/sheet_view.h"
 #include "app/window_settings.h"
+#include "definition/definition_diagnostics.h"
 #include "definition/definition_loader.h"
+#include "definition/text_file.h"
+#include "editor/definition_editor.h"
 #include "options/options_dialog.h"
 #include "render/sheet_preview.h"
 #include "render/sheet_printer.h"
@@ -95,11 +98,15 @@ QString ApplicationCaption()
     return QStringLiteral("ラベロン");
 }
 
-void ShowMessageBox(QWidget* parent, const Message& message)
+void ShowMessageBox(QWidget* parent, const Message& message, const QString& details)
 {
     // A plain message has no caption of its own; it carries the program's.
     const QString title = message.caption.isEmpty() ? ApplicationCaption() : message.caption;
     QMessageBox box(BoxIcon(message.icon), title, message.text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
+    // The details are sentences, one problem a line: give them room to be read.
+    if (!details.isEmpty())
+        box.setStyleSheet(QStringLiteral("QTextEdit { min-width: 36em; }"));
     box.exec();
 }
 
@@ -114,7 +121,8 @@ bool AskOkCancel(QWidget* parent, const Message& question)
 TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     : QMainWindow(parent)
     , m_settingsPath(settingsPath)
-    , m_showMessage([this](const Message& message) { ShowMessageBox(this, message); })
+    , m_showMessage(
+          [this](const Message& message) { ShowMessageBox(this, message, m_messageDetails); })
     , m_askQuestion([this](const Message& question) { return AskOkCancel(this, question); })
     , m_today([] { return QDate::currentDate(); })
 {
@@ -175,10 +183,10 @@ QWidget* TForm1::createStatusBar()
 
 void TForm1::updateStatus()
 {
-    if (m_currentFile.isEmpty())
+    if (m_currentPath.isEmpty())
         return;
-    FileStatus->setText(QFileInfo(m_currentFile).fileName());
-    FileStatus->setToolTip(m_currentFile);
+    FileStatus->setText(QFileInfo(m_currentPath).fileName());
+    FileStatus->setToolTip(m_currentPath);
     // A sheet without a date item prints no date.
     DateStatus->setText(m_options.dateItemValid
             ? QStringLiteral("印刷日 ") + DateWithOffset(m_options.printDate, m_today())
@@ -218,6 +226,7 @@ void TForm1::createMenu()
     N1->setEnabled(false);
     mOpen = menuBar()->addAction(QStringLiteral("開く"), this, &TForm1::mOpenClick);
     mOption = menuBar()->addAction(QStringLiteral("オプション"), this, &TForm1::mOptionClick);
+    mEdit = menuBar()->addAction(QStringLiteral("編集"), this, &TForm1::mEditClick);
     // The menu texts stay as they are; the keys work from anywhere in the window.
     mPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -272,8 +281,10 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::LoadDefinitionFile(const QString& path, bool namedByUser)
 {
     const LoadResult result = LoadDefinition(path);
+    m_messageDetails = ProblemsText(result.problems);
     for (const Message& message : result.messages)
         m_showMessage(message);
+    m_messageDetails.clear();
     if (!result.loaded)
         return;
     const TLabelDefinition& definition = *result.definition;
@@ -281,7 +292,7 @@ void TForm1::LoadDefinitionFile(const QString& path, bool namedByUser)
     ApplyDefinition(m_options, definition, m_lastToday);
     if (m_dialog)
         m_dialog->ShowOptions();
-    m_currentFile = path;
+    m_currentPath = QFileInfo(path).absoluteFilePath();
     ShowStatusMessage(QString());
     DrawPreview(definition);
     m_currentDefinition = definition;
@@ -305,6 +316,10 @@ void TForm1::runReportingErrors(const std::function<void()>& command)
 {
     try {
         command();
+    } catch (const DecodeError& error) {
+        m_messageDetails = ProblemsText({DecodeProblem(error)});
+        m_showMessage({error.message(), ApplicationCaption(), MessageIcon::Error});
+        m_messageDetails.clear();
     } catch (...) {
         m_showMessage({CurrentExceptionText(), ApplicationCaption(), MessageIcon::Error});
     }
@@ -389,6 +404,13 @@ void TForm1::mOptionClick()
     if (Dialog1()->Execute())
         runReportingErrors([&] { DrawPreview(m_currentDefinition); });
     CheckToday(); // the day may have changed while the dialog was open
+}
+
+void TForm1::mEditClick()
+{
+    // After saving, the window loads the file just as Open would.
+    if (const auto saved = EditDefinition(this, m_currentPath))
+        runReportingErrors([&] { LoadDefinitionFile(*saved); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

@@ -34,8 +34,9 @@ using QuestionSink = std::function<bool(const Message&)>;
 // Today's date; tests put their own clock in its place.
 using Clock = std::function<QDate()>;
 
-// A modal box with the message's caption, icon and one OK button.
-void ShowMessageBox(QWidget* parent, const Message& message);
+// A modal box with the message's caption, icon and one OK button; details,
+// when given, are shown on request below the text.
+void ShowMessageBox(QWidget* parent, const Message& message, const QString& details = {});
 // A modal box with OK (the default) and Cancel.
 bool AskOkCancel(QWidget* parent, const Message& question);
 
@@ -67,11 +68,14 @@ public:
     QFileDialog& OpenDialog();
 
     const TLabelDefinition& CurrentDefinition() const { return m_currentDefinition; }
+    const QString& CurrentPath() const { return m_currentPath; }
     // The print date and the selection that the view, the dialog and printing share.
     const TPrintOptions& PrintOptions() const { return m_options; }
     // The options dialog, built on first use: most sessions never open it.
     TDialog1* Dialog1();
     void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
+    // While a message is being shown: what the user can read to mend the file.
+    const QString& MessageDetails() const { return m_messageDetails; }
     void setQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
     void setClock(Clock clock) { m_today = std::move(clock); }
 
@@ -94,6 +98,7 @@ public:
     QAction* N1;
     QAction* mOpen;
     QAction* mOption;
+    QAction* mEdit;
     QAction* mClose; // Ctrl+Q only, not in the menu bar
 
 protected:
@@ -110,6 +115,7 @@ private:
     void mPrintClick();
     void mOpenClick();
     void mOptionClick();
+    void mEditClick();
     // Runs a command; an error it raises is shown in a box and the program goes on.
     void runReportingErrors(const std::function<void()>& command);
 
@@ -117,8 +123,9 @@ private:
     TPrintOptions m_options;
     TDialog1* m_dialog = nullptr;
     TLabelDefinition m_currentDefinition;
-    QString m_currentFile;
+    QString m_currentPath; // of the definition loaded last; empty before
     MessageSink m_showMessage;
+    QString m_messageDetails;
     QuestionSink m_askQuestion;
     Clock m_today;
     QDate m_lastToday;

@@ -39,6 +39,19 @@ QString PlacedTextJson(const TPlacedText& item)
     });
 }
 
+QString ProblemJson(const Problem& problem)
+{
+    const auto textOrNull
+        = [](const QString& text) { return text.isEmpty() ? json::Null() : json::String(text); };
+    return json::Object({
+        {"line", problem.line ? json::Number(*problem.line) : json::Null()},
+        {"section", textOrNull(problem.section)},
+        {"key", textOrNull(problem.key)},
+        {"severity", json::String(QString::fromLatin1(SeverityName(problem.severity)))},
+        {"text", json::String(problem.text)},
+    });
+}
+
 QString LayoutJson(const TLabelDefinition& definition, QDate printDate)
 {
     const TLabelLayout layout = PreviewLayout(definition, printDate);
@@ -56,6 +69,9 @@ QString ReportJson(const LoadOutcome& report, const PrintChoice& choice)
     QStringList messages;
     for (const Message& message : report.load.messages)
         messages.append(MessageJson(message));
+    QStringList problems;
+    for (const Problem& problem : report.load.problems)
+        problems.append(ProblemJson(problem));
     const auto& definition = report.load.definition;
     return json::Object({
                {"file", json::String(report.file)},
@@ -67,6 +83,7 @@ QString ReportJson(const LoadOutcome& report, const PrintChoice& choice)
                {"layout",
                    report.load.loaded ? LayoutJson(*definition, PrintDateFor(choice, *definition))
                                       : json::Null()},
+               {"problems", json::Array(problems)},
            })
         + u'\n';
 }
@@ -101,7 +118,8 @@ CliResult RunCheck(const QStringList& arguments)
     const LoadOutcome report = LoadForCommand(parsed.files.first());
     const bool asJson = parsed.flags.contains(QStringLiteral("--json"));
     return {report.load.loaded ? kExitDone : kExitFailed,
-        asJson ? ReportJson(report, choice) : ReportText(report), MessagesForStderr(report)};
+        asJson ? ReportJson(report, choice) : ReportText(report),
+        MessagesForStderr(report) + ProblemLines(report)};
 }
 
 } // namespace labelon::cli

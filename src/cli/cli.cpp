@@ -4,6 +4,8 @@
 #include "cli/detect_command.h"
 #include "cli/output_commands.h"
 #include "cli/png_command.h"
+#include "cli/set_command.h"
+#include "cli/stock_commands.h"
 
 #include <new>
 
@@ -19,7 +21,10 @@ QString UsageText()
         "       labelon-cli pdf [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--start N]\n"
         "                       [--copies N] [--paper A4|Letter|WxHmm] -o OUT.pdf FILE\n"
         "       labelon-cli print [--printer NAME] [--date YYYY-MM-DD] [--skip ROW,COLUMN]...\n"
-        "                         [--start N] [--copies N] FILE\n");
+        "                         [--start N] [--copies N] FILE\n"
+        "       labelon-cli stock [--json]\n"
+        "       labelon-cli new --stock ID [--unit mm|0.1mm] [--encoding utf-8|shift_jis] -o FILE\n"
+        "       labelon-cli set FILE SECTION.KEY=VALUE...\n");
 }
 
 CliResult UsageError(const QString& problem)
@@ -59,6 +64,12 @@ CliResult RunCommand(const QStringList& arguments)
         return RunPdf(rest);
     if (command == u"print")
         return RunPrint(rest);
+    if (command == u"stock")
+        return RunStock(rest);
+    if (command == u"new")
+        return RunNew(rest);
+    if (command == u"set")
+        return RunSet(rest);
     if (command == u"--help" || command == u"-h" || command == u"help")
         return {kExitDone, UsageText(), QString()};
     return UsageError(QStringLiteral("unknown command '%1'").arg(command));

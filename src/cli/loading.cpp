@@ -1,5 +1,6 @@
 #include "cli/loading.h"
 
+#include "definition/definition_diagnostics.h"
 #include "definition/text_file.h"
 
 namespace labelon::cli {
@@ -24,6 +25,7 @@ LoadOutcome LoadForCommand(const QString& file)
     } catch (const DecodeError& error) {
         outcome.load.encoding = error.encoding();
         outcome.error = error.message();
+        outcome.load.problems = {DecodeProblem(error)};
     }
     return outcome;
 }
@@ -36,6 +38,23 @@ QString MessagesForStderr(const LoadOutcome& outcome)
     if (outcome.error)
         err += QStringLiteral("ラベロン: ") + *outcome.error + u'\n';
     return err;
+}
+
+QString ProblemLines(const LoadOutcome& outcome)
+{
+    QString lines;
+    for (const Problem& problem : outcome.load.problems) {
+        QString place = outcome.file;
+        if (problem.line)
+            place += QStringLiteral(":%1").arg(*problem.line);
+        QString subject = problem.section;
+        if (!problem.key.isEmpty())
+            subject += (subject.isEmpty() ? QString() : QStringLiteral(".")) + problem.key;
+        if (!subject.isEmpty())
+            place += QStringLiteral(": ") + subject;
+        lines += place + QStringLiteral(": ") + problem.text + u'\n';
+    }
+    return lines;
 }
 
 std::optional<TLabelDefinition> LoadSheet(const QString& file, CliResult& result)

@@ -21,6 +21,9 @@ LoadOutcome LoadForCommand(const QString& file);
 // "caption: text" per message (the text alone for a plain message), then the error.
 QString MessagesForStderr(const LoadOutcome& outcome);
 
+// "FILE:LINE: section.key: text" per problem, the form editors and CI logs link to.
+QString ProblemLines(const LoadOutcome& outcome);
+
 // Loads a sheet to draw or print: the messages go to result's standard
 // error; when the file does not load, result exits with 1 and nothing returns.
 std::optional<TLabelDefinition> LoadSheet(const QString& file, CliResult& result);

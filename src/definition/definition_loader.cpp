@@ -1,5 +1,6 @@
 #include "definition/definition_loader.h"
 
+#include "definition/definition_diagnostics.h"
 #include "definition/definition_reader.h"
 #include "definition/text_file.h"
 
@@ -46,10 +47,16 @@ QStringList ReadOptionalSections(TLabelDefinition& definition, const QStringList
     return ignored;
 }
 
+struct Checks {
+    const FontCheck& fontCheck;
+    const FaceLookup& faceFor;
+};
+
 // Everything after the text is in memory and decoded.
-void LoadText(LoadResult& result, const QString& text, const FontCheck& fontCheck)
+void LoadText(LoadResult& result, const QString& text, const Checks& checks)
 {
     const QStringList lines = SplitLines(text);
+    result.problems = DiagnoseDefinition(lines, checks.faceFor);
     TLabelDefinition& definition = result.definition.emplace();
     if (!ReadLabelPaper(definition.paper, lines)) {
         result.messages.push_back(SectionReadError());
@@ -57,26 +64,27 @@ void LoadText(LoadResult& result, const QString& text, const FontCheck& fontChec
     }
     if (const QStringList ignored = ReadOptionalSections(definition, lines); !ignored.isEmpty())
         result.messages.push_back(SectionReadWarning(ignored));
-    if (!fontCheck(definition.paper.font_name)) {
+    if (!checks.fontCheck(definition.paper.font_name)) {
         result.messages.push_back(FontNameError(definition.paper.font_name));
         return;
     }
     result.loaded = true;
 }
 
-LoadResult LoadDecoded(const QString& path, const DecodedText& decoded, const FontCheck& fontCheck)
+LoadResult LoadDecoded(const QString& path, const DecodedText& decoded, const Checks& checks)
 {
     LoadResult result;
     result.encoding = decoded.encoding;
     if (!decoded.text) {
         result.messages.push_back(FileReadError(path));
+        result.problems = EncodingProblems(decoded.encoding);
         return result;
     }
-    LoadText(result, *decoded.text, fontCheck);
+    LoadText(result, *decoded.text, checks);
     return result;
 }
 
-LoadResult LoadFileBytes(const QString& path, FileBytes file, const FontCheck& fontCheck)
+LoadResult LoadFileBytes(const QString& path, FileBytes file, const Checks& checks)
 {
     if (!file.bytes) {
         LoadResult result;
@@ -84,7 +92,7 @@ LoadResult LoadFileBytes(const QString& path, FileBytes file, const FontCheck& f
         result.messages.push_back(FileReadError(path));
         return result;
     }
-    return LoadDecoded(path, DecodeText(*file.bytes, path), fontCheck);
+    return LoadDecoded(path, DecodeText(*file.bytes, path), checks);
 }
 
 } // namespace
@@ -94,15 +102,16 @@ bool AcceptAnyFontName(const QString&)
     return true;
 }
 
-LoadResult LoadDefinition(const QString& path, const FontCheck& fontCheck)
+LoadResult LoadDefinition(
+    const QString& path, const FontCheck& fontCheck, const FaceLookup& faceFor)
 {
-    return LoadFileBytes(path, ReadFileBytes(path), fontCheck);
+    return LoadFileBytes(path, ReadFileBytes(path), {fontCheck, faceFor});
 }
 
-LoadResult LoadDefinitionBytes(
-    const QString& path, const QByteArray& bytes, const FontCheck& fontCheck)
+LoadResult LoadDefinitionBytes(const QString& path, const QByteArray& bytes,
+    const FontCheck& fontCheck, const FaceLookup& faceFor)
 {
-    return LoadFileBytes(path, FileBytesInMemory(bytes), fontCheck);
+    return LoadFileBytes(path, FileBytesInMemory(bytes), {fontCheck, faceFor});
 }
 
 } // namespace labelon

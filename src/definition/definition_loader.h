@@ -2,8 +2,10 @@
 // user must see, in order, and the definition when the load succeeds.
 #pragma once
 
+#include "definition/installed_fonts.h"
 #include "definition/label_definition.h"
 #include "definition/message.h"
+#include "definition/problem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,13 +26,16 @@ struct LoadResult {
     std::optional<int> encoding;                // empty when the bytes could not be read
     std::optional<TLabelDefinition> definition; // as far as read; empty when not decoded
     bool loaded = false;                        // definition is complete and becomes current
+    Problems problems;                          // what to mend, by line; empty for a clean file
 };
 
 // Throws DecodeError when the file is malformed UTF-8; nothing is loaded then.
-LoadResult LoadDefinition(const QString& path, const FontCheck& fontCheck = AcceptAnyFontName);
+// faceFor only feeds the problems list: the boxes hear from fontCheck alone.
+LoadResult LoadDefinition(const QString& path, const FontCheck& fontCheck = AcceptAnyFontName,
+    const FaceLookup& faceFor = InstalledFaceFor);
 
 // The same load for bytes already in memory; path is only used in messages.
-LoadResult LoadDefinitionBytes(
-    const QString& path, const QByteArray& bytes, const FontCheck& fontCheck = AcceptAnyFontName);
+LoadResult LoadDefinitionBytes(const QString& path, const QByteArray& bytes,
+    const FontCheck& fontCheck = AcceptAnyFontName, const FaceLookup& faceFor = InstalledFaceFor);
 
 } // namespace labelon

@@ -56,38 +56,33 @@ bool HeaderNames(QStringView line, QStringView upperName)
         && afterBracket.size() > upperName.size() && afterBracket[upperName.size()] == u']';
 }
 
-// Index of the first header naming the section, or -1.
-qsizetype FindHeader(const QStringList& lines, QStringView name)
-{
-    if (name.isEmpty())
-        return -1;
-    const QString upperName = UpperAsciiLetters(name);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (HeaderNames(lines[i], upperName))
-            return i;
-    }
-    return -1;
-}
-
 bool IsBlankOrControl(QChar c)
 {
     return c.unicode() <= 0x20;
 }
 
-QStringView TrimBlanksAndControls(QStringView line)
+qsizetype LeadingBlanks(QStringView line)
 {
-    while (!line.isEmpty() && IsBlankOrControl(line.front()))
-        line = line.sliced(1);
-    while (!line.isEmpty() && IsBlankOrControl(line.back()))
-        line.chop(1);
-    return line;
+    qsizetype n = 0;
+    while (n < line.size() && IsBlankOrControl(line[n]))
+        ++n;
+    return n;
 }
 
-QStringView SkipSpaces(QStringView text)
+qsizetype TrailingBlanks(QStringView line)
 {
-    while (text.startsWith(u' '))
-        text = text.sliced(1);
-    return text;
+    qsizetype n = 0;
+    while (n < line.size() && IsBlankOrControl(line[line.size() - 1 - n]))
+        ++n;
+    return n;
+}
+
+qsizetype LeadingSpaces(QStringView text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[n] == u' ')
+        ++n;
+    return n;
 }
 
 // Reads the keys in order and stops at the first that is not an integer.
@@ -124,24 +119,44 @@ QStringList SplitLines(QStringView text)
     return lines;
 }
 
-bool SectionExists(const QStringList& lines, QStringView name)
+qsizetype FindSectionHeader(const QStringList& lines, QStringView name)
 {
-    return FindHeader(lines, name) >= 0;
+    if (name.isEmpty())
+        return -1;
+    const QString upperName = UpperAsciiLetters(name);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (HeaderNames(lines[i], upperName))
+            return i;
+    }
+    return -1;
 }
 
-bool ExtractSection(const QStringList& lines, QStringView name, QStringList& body)
+QList<qsizetype> SectionBodyLines(const QStringList& lines, qsizetype headerIndex)
 {
-    const qsizetype header = FindHeader(lines, name);
-    if (header < 0)
-        return false;
-    for (qsizetype i = header + 1; i < lines.size(); ++i) {
+    QList<qsizetype> body;
+    for (qsizetype i = headerIndex + 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line.isEmpty())
             continue;
         if (IsHeaderLine(line))
             break;
-        body.append(line);
+        body.append(i);
     }
+    return body;
+}
+
+bool SectionExists(const QStringList& lines, QStringView name)
+{
+    return FindSectionHeader(lines, name) >= 0;
+}
+
+bool ExtractSection(const QStringList& lines, QStringView name, QStringList& body)
+{
+    const qsizetype header = FindSectionHeader(lines, name);
+    if (header < 0)
+        return false;
+    for (const qsizetype i : SectionBodyLines(lines, header))
+        body.append(lines[i]);
     return true;
 }
 
@@ -151,18 +166,30 @@ void StripComment(QString& line)
         line.truncate(semicolon);
 }
 
+std::optional<ValueSpan> MatchKeyLine(QStringView line, QStringView key)
+{
+    if (const qsizetype semicolon = line.indexOf(u';'); semicolon >= 0)
+        line.truncate(semicolon);
+    const qsizetype start = LeadingBlanks(line);
+    const qsizetype end = line.size() - TrailingBlanks(line.sliced(start));
+    const QStringView trimmed = line.sliced(start, end - start);
+    const QString upperKey = UpperAsciiLetters(key);
+    if (trimmed.isEmpty() || !StartsWithIgnoringAsciiCase(trimmed, upperKey))
+        return std::nullopt;
+    qsizetype at = upperKey.size();
+    at += LeadingSpaces(trimmed.sliced(at));
+    if (at >= trimmed.size() || trimmed[at] != u'=')
+        return std::nullopt;
+    ++at;
+    at += LeadingSpaces(trimmed.sliced(at));
+    return ValueSpan {start + at, trimmed.size() - at};
+}
+
 QString ReadKeyText(const QStringList& body, QStringView key)
 {
-    const QString upperKey = UpperAsciiLetters(key);
-    for (QString line : body) {
-        StripComment(line);
-        const QStringView trimmed = TrimBlanksAndControls(line);
-        if (trimmed.isEmpty() || !StartsWithIgnoringAsciiCase(trimmed, upperKey))
-            continue;
-        const QStringView afterKey = SkipSpaces(trimmed.sliced(upperKey.size()));
-        if (!afterKey.startsWith(u'='))
-            continue;
-        return SkipSpaces(afterKey.sliced(1)).toString();
+    for (const QString& line : body) {
+        if (const auto span = MatchKeyLine(line, key))
+            return line.mid(span->start, span->length);
     }
     return {};
 }

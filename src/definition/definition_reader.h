@@ -5,10 +5,12 @@
 
 #include "definition/label_definition.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <cstdint>
+#include <optional>
 
 namespace labelon {
 
@@ -17,10 +19,22 @@ namespace labelon {
 QStringList SplitLines(QStringView text);
 
 bool SectionExists(const QStringList& lines, QStringView name);
+// Index of the first header naming the section, or -1.
+qsizetype FindSectionHeader(const QStringList& lines, QStringView name);
+// Indices of the body lines of the section whose header is at headerIndex.
+QList<qsizetype> SectionBodyLines(const QStringList& lines, qsizetype headerIndex);
 // Appends the body of the first section named name to body.
 bool ExtractSection(const QStringList& lines, QStringView name, QStringList& body);
 
 void StripComment(QString& line);
+
+// Where a key line's value stands in the line as written: the line matches
+// key as ReadKeyText matches it, and the value is line.mid(start, length).
+struct ValueSpan {
+    qsizetype start;
+    qsizetype length;
+};
+std::optional<ValueSpan> MatchKeyLine(QStringView line, QStringView key);
 // The value of the first line of body that sets key; empty when none does.
 QString ReadKeyText(const QStringList& body, QStringView key);
 // Leaves target unchanged when the value is empty or not an integer.

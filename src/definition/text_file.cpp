@@ -69,10 +69,70 @@ bool IsUtf8(int encoding)
 
 } // namespace
 
-DecodeError::DecodeError(const QString& message, int encoding)
+DecodeError::DecodeError(const QString& message, int encoding, int line)
     : std::runtime_error(message.toStdString())
     , m_encoding(encoding)
+    , m_line(line)
 {
+}
+
+namespace {
+
+// Length of the well-formed sequence at bytes[at], or 0 (overlong forms,
+// surrogates, values beyond U+10FFFF and cut sequences are malformed).
+qsizetype Utf8SequenceLength(const QByteArray& bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return static_cast<std::uint8_t>(bytes[i]); };
+    const std::uint8_t lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    qsizetype length = 0;
+    std::uint8_t low = 0x80, high = 0xBF; // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+// Lines begin after each CR LF, lone CR and lone LF.
+int LineAt(const QByteArray& bytes, qsizetype offset)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < offset; ++i) {
+        if (bytes[i] == '\n'
+            || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
+}
+
+} // namespace
+
+int FirstMalformedUtf8Line(const QByteArray& bytes)
+{
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = Utf8SequenceLength(bytes, at);
+        if (length == 0)
+            return LineAt(bytes, at);
+        at += length;
+    }
+    return 0;
 }
 
 FileBytes ReadFileBytes(const QString& path)
@@ -120,7 +180,7 @@ DecodedText DecodeText(const QByteArray& bytes, const QString& sourceName)
     if (IsUtf8(encoding) && decoder->hasError())
         throw DecodeError(QStringLiteral("%1 は UTF-8 として正しくないバイトを含むため読めません")
                               .arg(sourceName),
-            encoding);
+            encoding, FirstMalformedUtf8Line(bytes));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return {encoding, std::move(text)};

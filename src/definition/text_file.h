@@ -17,12 +17,15 @@ namespace labelon {
 // passes through the loader to whoever started the load.
 class DecodeError : public std::runtime_error {
 public:
-    DecodeError(const QString& message, int encoding);
+    // line: 1-based line of the first malformed byte, 0 where unknown.
+    DecodeError(const QString& message, int encoding, int line = 0);
     QString message() const { return QString::fromUtf8(what()); }
     int encoding() const { return m_encoding; }
+    int line() const { return m_line; }
 
 private:
     int m_encoding;
+    int m_line;
 };
 
 struct FileBytes {
@@ -40,6 +43,9 @@ struct TextFileResult {
     std::optional<QString> text; // the decoded text, when the file was read and decoded
     std::vector<Message> messages;
 };
+
+// 1-based line of the first byte that is not well-formed UTF-8; 0 when all are.
+int FirstMalformedUtf8Line(const QByteArray& bytes);
 
 // Thousands of times any real definition; a larger file is a read failure.
 inline constexpr qint64 kMaxDefinitionBytes = qint64 {1} << 20;

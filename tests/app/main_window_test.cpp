@@ -81,7 +81,9 @@ TEST(MainWindow, MenuHasFourItemsWithTheGapDisabled)
 {
     Window window;
     const QList<QAction*> actions = window.form.menuBar()->actions();
-    ASSERT_EQ(actions.size(), 4);
+    // The four of old stay first; later commands follow オプション.
+    ASSERT_GE(actions.size(), 5);
+    EXPECT_EQ(actions[4]->text(), QStringLiteral("編集"));
     const QStringList captions {QStringLiteral("印刷"), QStringLiteral("\u3000"),
         QStringLiteral("開く"), QStringLiteral("オプション")};
     for (int i = 0; i < 4; ++i) {

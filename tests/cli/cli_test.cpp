@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <algorithm>
 
 namespace labelon::cli {
 namespace {
@@ -84,7 +85,8 @@ TEST(CheckCommand, FailedLoadsExitOneWithTheirMessages)
     EXPECT_TRUE(notThere.out.contains(QStringLiteral(R"({"caption": "File Read Error", "text": ")")
         + missing
         + QStringLiteral(
-            R"( を開けませんでした", "icon": "error"}], "error": null, "definition": null, "layout": null})")));
+            R"( を開けませんでした", "icon": "error"}], "error": null, "definition": null, "layout": null, )"
+            R"("problems": []})")));
     EXPECT_TRUE(notThere.out.contains(QStringLiteral(R"({"caption": "", "text": "ファイル )")));
     EXPECT_TRUE(notThere.err.endsWith(
         QStringLiteral("File Read Error: ") + missing + QStringLiteral(" を開けませんでした\n")));
@@ -98,6 +100,36 @@ TEST(CheckCommand, FailedLoadsExitOneWithTheirMessages)
     EXPECT_TRUE(noPaper.out.contains(QStringLiteral(R"("definition": {"paper": {"valid": false)")));
 }
 
+TEST(CheckCommand, ProblemsPointAtTheLine)
+{
+    TestFiles files;
+    const QString file = files.writeDefinition(QStringLiteral("typo.txt"),
+        QStringLiteral("[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 21OO\n"));
+    const CliResult plain = Cli({QStringLiteral("check"), file});
+    EXPECT_EQ(plain.exitCode, kExitFailed);
+    EXPECT_TRUE(
+        plain.err.contains(file + QStringLiteral(":3: LabelPaper.width: width の値「21OO」")))
+        << plain.err.toStdString();
+    EXPECT_TRUE(plain.err.contains(file + QStringLiteral(":1: LabelPaper: ")));
+
+    const CliResult asJson = Cli({QStringLiteral("check"), QStringLiteral("--json"), file});
+    const QJsonArray problems
+        = QJsonDocument::fromJson(asJson.out.toUtf8()).object()[u"problems"].toArray();
+    const auto onLine3 = std::find_if(problems.begin(), problems.end(),
+        [](const QJsonValue& problem) { return problem[u"line"].toInt() == 3; });
+    ASSERT_NE(onLine3, problems.end());
+    const QJsonObject width = onLine3->toObject();
+    EXPECT_EQ(width[u"line"].toInt(), 3);
+    EXPECT_EQ(width[u"section"].toString(), QStringLiteral("LabelPaper"));
+    EXPECT_EQ(width[u"key"].toString(), QStringLiteral("width"));
+    EXPECT_EQ(width[u"severity"].toString(), QStringLiteral("error"));
+
+    const CliResult clean
+        = Cli({QStringLiteral("check"), QStringLiteral("--json"), DataFile("sheet.sjis.txt")});
+    EXPECT_TRUE(clean.out.endsWith(QStringLiteral(R"("problems": []})"
+                                                  "\n")));
+}
+
 TEST(CheckCommand, DecodeErrorIsReportedAsError)
 {
     TestFiles files;
@@ -106,8 +138,10 @@ TEST(CheckCommand, DecodeErrorIsReportedAsError)
     EXPECT_EQ(result.exitCode, kExitFailed);
     EXPECT_TRUE(result.out.contains(
         QStringLiteral(R"("encoding": "etUTF8", "loaded": false, "messages": [], "error": ")")));
-    EXPECT_TRUE(result.out.endsWith(QStringLiteral(R"(", "definition": null, "layout": null})"
-                                                   "\n")));
+    EXPECT_TRUE(
+        result.out.contains(QStringLiteral(R"(", "definition": null, "layout": null, )"
+                                           R"("problems": [{"line": 1, "section": null, )"
+                                           R"("key": null, "severity": "error", "text": ")")));
     EXPECT_FALSE(QJsonDocument::fromJson(result.out.toUtf8()).isNull());
     EXPECT_TRUE(result.err.startsWith(QStringLiteral("ラベロン: ")));
 }

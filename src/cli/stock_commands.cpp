@@ -1,0 +1,136 @@
+#include "cli/stock_commands.h"
+
+#include "cli/arguments.h"
+#include "cli/json.h"
+#include "stock/stock_catalogue.h"
+#include "stock/stock_definition.h"
+
+#include <QFile>
+
+namespace labelon::cli {
+namespace {
+
+QString Millimetres(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+QString EntryJson(const StockEntry& entry)
+{
+    const auto pair = [](const char* a, double x, const char* b, double y) {
+        return json::Object({{a, Millimetres(x)}, {b, Millimetres(y)}});
+    };
+    return json::Object({
+        {"id", json::String(entry.id)},
+        {"name", json::String(entry.name)},
+        {"paper", pair("width_mm", entry.paperWidth, "height_mm", entry.paperHeight)},
+        {"label", pair("width_mm", entry.labelWidth, "height_mm", entry.labelHeight)},
+        {"columns", json::Number(entry.columns)},
+        {"rows", json::Number(entry.rows)},
+        {"margins", pair("top_mm", entry.topMargin, "left_mm", entry.leftMargin)},
+        {"pitch", pair("x_mm", entry.pitchX, "y_mm", entry.pitchY)},
+    });
+}
+
+QString EntryLine(const StockEntry& entry)
+{
+    return QStringLiteral("%1\t%2\t%3x%4 labels, top %5 left %6 mm, pitch %7 x %8 mm\n")
+        .arg(entry.id, entry.name)
+        .arg(entry.columns)
+        .arg(entry.rows)
+        .arg(Millimetres(entry.topMargin), Millimetres(entry.leftMargin), Millimetres(entry.pitchX),
+            Millimetres(entry.pitchY));
+}
+
+QString CatalogueProblems(const StockCatalogue& catalogue)
+{
+    QString err;
+    for (const QString& problem : catalogue.problems)
+        err += QStringLiteral("labelon-cli: stock left out: %1\n").arg(problem);
+    return err;
+}
+
+// Creates path only if nothing is there; a failed write takes its file away again.
+QString WriteNewFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (file.exists())
+            return QStringLiteral("%1 already exists; it is left as it is").arg(path);
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    }
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const QString reason = file.errorString();
+    file.close();
+    if (!written) {
+        file.remove();
+        return QStringLiteral("cannot write %1: %2").arg(path, reason);
+    }
+    return {};
+}
+
+} // namespace
+
+CliResult RunStock(const QStringList& arguments)
+{
+    const Arguments parsed = ParseArguments(arguments, {QStringLiteral("--json")}, {});
+    if (!parsed.problem.isEmpty())
+        return UsageError(parsed.problem);
+    if (!parsed.files.isEmpty())
+        return UsageError(QStringLiteral("stock takes no file"));
+    const StockCatalogue catalogue = LoadStockCatalogue();
+    CliResult result {kExitDone, QString(), CatalogueProblems(catalogue)};
+    if (parsed.flags.contains(QStringLiteral("--json"))) {
+        QStringList entries;
+        for (const StockEntry& entry : catalogue.entries)
+            entries.append(EntryJson(entry));
+        result.out = json::Array(entries) + u'\n';
+    } else {
+        for (const StockEntry& entry : catalogue.entries)
+            result.out += EntryLine(entry);
+    }
+    return result;
+}
+
+CliResult RunNew(const QStringList& arguments)
+{
+    const Arguments parsed = ParseArguments(arguments, {},
+        {QStringLiteral("--stock"), QStringLiteral("--unit"), QStringLiteral("--encoding"),
+            QStringLiteral("-o")});
+    if (!parsed.problem.isEmpty())
+        return UsageError(parsed.problem);
+    const auto single = [&](const char* name, const QString& fallback) {
+        const QStringList values = parsed.values.value(QString::fromLatin1(name));
+        return values.isEmpty() ? fallback : values.last();
+    };
+    const QString id = single("--stock", QString());
+    const QString output = single("-o", QString());
+    const auto unit = ParseLengthUnit(single("--unit", QStringLiteral("0.1mm")));
+    const auto encoding = ParseFileEncoding(single("--encoding", QStringLiteral("utf-8")));
+    if (id.isEmpty() || output.isEmpty() || !parsed.files.isEmpty())
+        return UsageError(QStringLiteral("new needs --stock ID and -o FILE, and nothing else"));
+    if (!unit)
+        return UsageError(QStringLiteral("--unit is mm or 0.1mm"));
+    if (!encoding)
+        return UsageError(QStringLiteral("--encoding is utf-8 or shift_jis"));
+
+    const StockCatalogue catalogue = LoadStockCatalogue();
+    CliResult result {kExitDone, QString(), CatalogueProblems(catalogue)};
+    const StockEntry* entry = FindStock(catalogue, id);
+    if (!entry) {
+        return Failed(
+            result, QStringLiteral("no stock with id '%1' (labelon-cli stock lists them)").arg(id));
+    }
+    const QString unitName
+        = *unit == LengthUnit::Millimetre ? QStringLiteral("1 mm") : QStringLiteral("0.1 mm");
+    const QString text = DefinitionFileText(DefinitionForStock(*entry, *unit),
+        QStringLiteral("%1 (%2), 単位 %3").arg(entry->name, entry->id, unitName));
+    const auto bytes = EncodeDefinition(text, *encoding);
+    if (!bytes)
+        return Failed(result, QStringLiteral("the stock's name cannot be written in Shift_JIS"));
+    if (const QString problem = WriteNewFile(output, *bytes); !problem.isEmpty())
+        return Failed(result, problem);
+    return result;
+}
+
+} // namespace labelon::cli

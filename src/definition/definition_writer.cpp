@@ -1,0 +1,367 @@
+#include "definition/definition_writer.h"
+
+#include "definition/definition_diagnostics.h"
+#include "definition/definition_keys.h"
+#include "definition/definition_loader.h"
+#include "definition/definition_reader.h"
+#include "definition/text_file.h"
+#include "encoding/encoding_detect.h"
+
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace labelon {
+namespace {
+
+struct Layout {
+    const char* name = nullptr; // for QStringEncoder / QStringDecoder; null for Qt's own
+    QStringConverter::Encoding builtIn = QStringConverter::Utf8;
+    int unitSize = 1;
+    bool littleEndian = true;
+    qsizetype markSize = 0;
+};
+
+std::optional<Layout> WritableLayout(int encoding)
+{
+    switch (encoding) {
+    case etSJIS:
+        return Layout {"Shift_JIS"};
+    case etEUC:
+        return Layout {"EUC-JP"};
+    case etUTF8:
+        return Layout {};
+    case etUTF8BOM:
+        return Layout {nullptr, QStringConverter::Utf8, 1, true, 3};
+    case et16LE:
+        return Layout {nullptr, QStringConverter::Utf16LE, 2, true, 2};
+    case et16BE:
+        return Layout {nullptr, QStringConverter::Utf16BE, 2, false, 2};
+    default:
+        return std::nullopt; // ISO-2022-JP and UTF-7 keep state across lines
+    }
+}
+
+constexpr auto kFlags = QStringConverter::Flag::Stateless;
+
+QString DecodeLine(const Layout& layout, const QByteArray& bytes)
+{
+    QStringDecoder decoder = layout.name ? QStringDecoder(layout.name, kFlags)
+                                         : QStringDecoder(layout.builtIn, kFlags);
+    return decoder.decode(bytes);
+}
+
+// The line's bytes, or empty when a character cannot be written in the encoding.
+std::optional<QByteArray> EncodeLine(const Layout& layout, const QString& text)
+{
+    QStringEncoder encoder = layout.name ? QStringEncoder(layout.name, kFlags)
+                                         : QStringEncoder(layout.builtIn, kFlags);
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError() || DecodeLine(layout, bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+struct Line {
+    QByteArray bytes;     // without its line break
+    QByteArray lineBreak; // empty for a last line without one
+    QString text;
+    bool changed = false;
+};
+
+struct Document {
+    Layout layout;
+    QByteArray mark;
+    std::vector<Line> lines;
+    QByteArray lineBreak; // the file's first, for lines that are added
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Line& line : lines)
+            list.append(line.text);
+        return list;
+    }
+};
+
+char16_t UnitAt(const QByteArray& bytes, qsizetype at, const Layout& layout)
+{
+    const auto byte = [&](qsizetype i) { return static_cast<std::uint8_t>(bytes[i]); };
+    if (layout.unitSize == 1)
+        return byte(at);
+    return layout.littleEndian ? char16_t(byte(at) | byte(at + 1) << 8)
+                               : char16_t(byte(at) << 8 | byte(at + 1));
+}
+
+// Cuts the bytes at CR LF, lone CR and lone LF, as the reader cuts the text.
+std::vector<Line> SplitByteLines(const QByteArray& body, const Layout& layout)
+{
+    std::vector<Line> lines;
+    const int unit = layout.unitSize;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at + unit <= body.size(); at += unit) {
+        const char16_t c = UnitAt(body, at, layout);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        qsizetype end = at + unit;
+        if (c == u'\r' && end + unit <= body.size() && UnitAt(body, end, layout) == u'\n')
+            end += unit;
+        lines.push_back({body.mid(start, at - start), body.mid(at, end - at), {}, false});
+        start = end;
+        at = end - unit;
+    }
+    if (start < body.size())
+        lines.push_back({body.mid(start), {}, {}, false});
+    return lines;
+}
+
+QByteArray BreakFor(const Layout& layout)
+{
+    return *EncodeLine(layout, QStringLiteral("\n"));
+}
+
+struct Parsed {
+    std::optional<Document> document;
+    QString problem;
+};
+
+Parsed ParseDocument(const QByteArray& original)
+{
+    DecodedText decoded;
+    try {
+        decoded = DecodeText(original, QString());
+    } catch (const DecodeError& error) {
+        return {std::nullopt, QStringLiteral("ファイルを読めません: ") + DecodeProblem(error).text};
+    }
+    const std::optional<Layout> layout = WritableLayout(decoded.encoding);
+    if (!decoded.text || !layout) {
+        return {std::nullopt,
+            QStringLiteral("このファイルの文字コード (%1) では書き込めません。"
+                           "BOM 付きの UTF-8 か Shift_JIS で保存し直してください。")
+                .arg(QString::fromLatin1(EncodingCodeName(decoded.encoding)))};
+    }
+    Document document {*layout, original.left(layout->markSize), {}, {}};
+    document.lines = SplitByteLines(original.mid(layout->markSize), *layout);
+    for (Line& line : document.lines) {
+        line.text = DecodeLine(*layout, line.bytes);
+        if (document.lineBreak.isEmpty())
+            document.lineBreak = line.lineBreak;
+    }
+    if (document.lineBreak.isEmpty())
+        document.lineBreak = BreakFor(*layout);
+    // A U+0000 ends what the reader sees; lines after it could not be found again.
+    if (document.texts() != SplitLines(*decoded.text))
+        return {std::nullopt, QStringLiteral("ファイルに NUL 文字があるため書き込めません。")};
+    return {std::move(document), {}};
+}
+
+QString ValueProblem(const ValueChange& change)
+{
+    const QString& value = change.value;
+    for (QChar c : value) {
+        if (c == u';' || c == u'\r' || c == u'\n' || c == u'\0') {
+            return QStringLiteral(
+                "%1.%2 の値に ; や改行は書けません（; から後はコメントになります）。")
+                .arg(change.section, change.key);
+        }
+    }
+    if (!value.isEmpty() && (value.front().unicode() <= 0x20 || value.back().unicode() <= 0x20))
+        return QStringLiteral("%1.%2 の値の前後に空白は書けません（読むときに除かれます）。")
+            .arg(change.section, change.key);
+    return {};
+}
+
+void InsertLine(Document& document, std::size_t at, const QString& text)
+{
+    if (at > 0 && document.lines[at - 1].lineBreak.isEmpty())
+        document.lines[at - 1].lineBreak = document.lineBreak;
+    document.lines.insert(document.lines.begin() + static_cast<std::ptrdiff_t>(at),
+        Line {{}, document.lineBreak, text, true});
+}
+
+void AppendSection(Document& document, const QString& section)
+{
+    if (!document.lines.empty() && !document.lines.back().text.isEmpty())
+        InsertLine(document, document.lines.size(), QString());
+    InsertLine(document, document.lines.size(), QStringLiteral("[%1]").arg(section));
+}
+
+void Apply(Document& document, const ValueChange& change)
+{
+    QStringList texts = document.texts();
+    qsizetype header = FindSectionHeader(texts, change.section);
+    if (header < 0) {
+        AppendSection(document, change.section);
+        texts = document.texts();
+        header = FindSectionHeader(texts, change.section);
+    }
+    const QList<qsizetype> body = SectionBodyLines(texts, header);
+    for (const qsizetype i : body) {
+        if (const auto span = MatchKeyLine(texts[i], change.key)) {
+            Line& line = document.lines[i];
+            line.text = line.text.left(span->start) + change.value
+                + line.text.mid(span->start + span->length);
+            line.changed = true;
+            return;
+        }
+    }
+    const qsizetype after = body.isEmpty() ? header : body.back();
+    InsertLine(document, static_cast<std::size_t>(after + 1),
+        QStringLiteral("%1 = %2").arg(change.key, change.value));
+}
+
+struct Assembled {
+    QByteArray bytes;
+    QString problem;
+};
+
+Assembled Assemble(const Document& document)
+{
+    Assembled result {document.mark, {}};
+    for (const Line& line : document.lines) {
+        if (line.changed) {
+            const auto encoded = EncodeLine(document.layout, line.text);
+            if (!encoded) {
+                return {{},
+                    QStringLiteral("「%1」はこのファイルの文字コードでは書けない文字を含みます。")
+                        .arg(line.text.trimmed())};
+            }
+            result.bytes += *encoded;
+        } else {
+            result.bytes += line.bytes;
+        }
+        result.bytes += line.lineBreak;
+    }
+    return result;
+}
+
+bool SectionValid(const TLabelDefinition& definition, const QString& section)
+{
+    if (section == u"LabelPaper")
+        return definition.paper.valid;
+    if (section == u"Date")
+        return definition.date.valid;
+    for (int n = 0; n < kCaptionCount; ++n) {
+        if (section == LabelStringSectionName(n))
+            return definition.captions[n].valid;
+    }
+    return false;
+}
+
+bool SectionUsable(const std::optional<TLabelDefinition>& definition, const QString& section)
+{
+    return definition && SectionValid(*definition, section);
+}
+
+// Sections present in the original but ignored when it loads.
+QStringList IgnoredSections(const QByteArray& original, const QStringList& originalLines)
+{
+    const LoadResult before = LoadDefinitionBytes(QStringLiteral("original"), original);
+    QStringList ignored;
+    for (const QString& section : KnownSectionNames()) {
+        if (SectionExists(originalLines, section) && !SectionUsable(before.definition, section))
+            ignored.append(section);
+    }
+    return ignored;
+}
+
+// The errors that would make the edited file refuse to load as meant: it
+// must load, and a changed section that was in use (or new) must stay so.
+// A section that was already ignored may be mended one value at a time.
+QString VerifyResult(const QByteArray& bytes, const std::vector<ValueChange>& changes,
+    const QStringList& ignoredBefore)
+{
+    const LoadResult load = LoadDefinitionBytes(QStringLiteral("edited"), bytes);
+    bool refused = !load.loaded;
+    for (const ValueChange& change : changes) {
+        refused = refused
+            || (!ignoredBefore.contains(change.section)
+                && !SectionUsable(load.definition, change.section));
+    }
+    if (!refused)
+        return {};
+    Problems errors;
+    for (const Problem& problem : load.problems) {
+        if (problem.severity == Severity::Error)
+            errors.push_back(problem);
+    }
+    return QStringLiteral("保存すると正しく読み込めない定義になるため、保存しません。\n")
+        + ProblemsText(errors);
+}
+
+std::optional<ValueChange> Canonical(const ValueChange& change)
+{
+    const QString section = CanonicalSectionName(change.section);
+    const QString key = CanonicalKeyName(section, change.key);
+    if (section.isEmpty() || key.isEmpty())
+        return std::nullopt;
+    return ValueChange {section, key, change.value};
+}
+
+} // namespace
+
+std::optional<ValueChange> ParseValueChange(const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(u'=');
+    const qsizetype dot = argument.indexOf(u'.');
+    if (equals < 0 || dot <= 0 || dot + 1 >= equals)
+        return std::nullopt;
+    return ValueChange {
+        argument.left(dot), argument.mid(dot + 1, equals - dot - 1), argument.mid(equals + 1)};
+}
+
+EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<ValueChange>& changes)
+{
+    Parsed parsed = ParseDocument(original);
+    if (!parsed.document)
+        return {std::nullopt, parsed.problem};
+    const QStringList ignoredBefore = IgnoredSections(original, parsed.document->texts());
+    std::vector<ValueChange> canonical;
+    for (const ValueChange& change : changes) {
+        const auto known = Canonical(change);
+        if (!known) {
+            return {std::nullopt,
+                QStringLiteral("%1.%2 はこのプログラムが読むキーではありません。")
+                    .arg(change.section, change.key)};
+        }
+        if (const QString problem = ValueProblem(*known); !problem.isEmpty())
+            return {std::nullopt, problem};
+        Apply(*parsed.document, *known);
+        canonical.push_back(*known);
+    }
+    Assembled assembled = Assemble(*parsed.document);
+    if (!assembled.problem.isEmpty())
+        return {std::nullopt, assembled.problem};
+    if (const QString problem = VerifyResult(assembled.bytes, canonical, ignoredBefore);
+        !problem.isEmpty())
+        return {std::nullopt, problem};
+    return {std::move(assembled.bytes), {}};
+}
+
+QString SaveDefinitionChanges(const QString& path, const std::vector<ValueChange>& changes)
+{
+    const FileBytes file = ReadFileBytes(path);
+    if (!file.bytes) {
+        const QString why = file.messages.empty() ? QString() : file.messages.front().text;
+        return QStringLiteral("%1 を読めません。%2").arg(path, why);
+    }
+    const EditedBytes edited = EditDefinitionBytes(*file.bytes, changes);
+    if (!edited.bytes)
+        return edited.problem;
+    if (*edited.bytes == *file.bytes)
+        return {};
+    QSaveFile out(path);
+    // Qt 6.4's commit() goes ahead after a failed flush of its buffer (a full
+    // disk, a size limit) and would put a cut file in place: flush first.
+    if (!out.open(QIODevice::WriteOnly) || out.write(*edited.bytes) != edited.bytes->size()
+        || !out.flush()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        return QStringLiteral("%1 に書き込めません: %2").arg(path, reason);
+    }
+    if (!out.commit())
+        return QStringLiteral("%1 に書き込めません: %2").arg(path, out.errorString());
+    return {};
+}
+
+} // namespace labelon

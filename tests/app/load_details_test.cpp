@@ -1,0 +1,87 @@
+// The load boxes keep their texts and carry the problems as their details.
+#include "app/main_window.h"
+
+#include "definition/test_files.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+namespace labelon {
+namespace {
+
+using testing::TestFiles;
+
+TEST(LoadDetails, BoxesOfALoadCarryItsProblems)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString caption;     // of the one box shown
+        QString detailsPart; // the details name this
+    };
+    const Case cases[] = {
+        {"typo in width: section error, the line in details",
+            QByteArray("\xEF\xBB\xBF[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 21OO\n"),
+            QStringLiteral("Section Read Error"), QStringLiteral("3 行目 [LabelPaper] width")},
+        {"ASCII only: read error, how to mend in details",
+            QByteArray("[LabelPaper]\nfont_name = Noto Sans CJK JP\n"),
+            QStringLiteral("File Read Error"), QStringLiteral("BOM 付きの UTF-8")},
+    };
+    for (const Case& c : cases) {
+        TestFiles files;
+        TForm1 form(files.path(QStringLiteral("labelon.ini")));
+        std::vector<std::pair<Message, QString>> shown;
+        form.setMessageSink(
+            [&](const Message& message) { shown.emplace_back(message, form.MessageDetails()); });
+        form.LoadDefinitionFile(files.write(QStringLiteral("d.txt"), c.bytes));
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].first.caption, c.caption) << c.name;
+        EXPECT_TRUE(shown[0].second.contains(c.detailsPart)) << c.name << "\n"
+                                                             << shown[0].second.toStdString();
+        EXPECT_TRUE(form.MessageDetails().isEmpty()) << c.name << ": details outlive their box";
+    }
+}
+
+TEST(LoadDetails, DecodingErrorOfADropNamesItsLine)
+{
+    TestFiles files;
+    TForm1 form(files.path(QStringLiteral("labelon.ini")));
+    std::vector<QString> details;
+    form.setMessageSink([&](const Message&) { details.push_back(form.MessageDetails()); });
+    // 日, two line breaks, 日 and a lone lead byte: malformed UTF-8 on line 3.
+    const QString bad = files.write(QStringLiteral("bad.txt"), "\xE6\x97\xA5\n\n\xE6\x97\xA5\xE3");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(bad)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_TRUE(details[0].startsWith(QStringLiteral("3 行目"))) << details[0].toStdString();
+}
+
+TEST(LoadDetails, MessageBoxShowsDetailsBelowItsText)
+{
+    QString seenText;
+    QString seenDetails;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seenText = box->text();
+        seenDetails = box->detailedText();
+        box->accept();
+    });
+    ShowMessageBox(nullptr,
+        {QStringLiteral("'[LabelPaper]' が見つからないか値が無効です"),
+            QStringLiteral("Section Read Error"), MessageIcon::Error},
+        QStringLiteral("3 行目 [LabelPaper] width (エラー): ..."));
+    EXPECT_EQ(seenText, QStringLiteral("'[LabelPaper]' が見つからないか値が無効です"));
+    EXPECT_EQ(seenDetails, QStringLiteral("3 行目 [LabelPaper] width (エラー): ..."));
+}
+
+} // namespace
+} // namespace labelon
