@@ -1,7 +1,9 @@
 // labelon: loads the definition named on the command line, or default.txt
-// beside the program, and shows its sheet.
+// (beside the program, in ~/.config/labelon or in the installed data folder),
+// and shows its sheet.
 #include "app/main_window.h"
 #include "app/window_settings.h"
+#include "paths/install_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +31,8 @@ QString FirstDefinitionPath(int argc, char* argv[])
     const QString text = CommandLineText(argc, argv);
     if (!text.isEmpty())
         return text;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("default.txt"));
+    return labelon::DefaultDefinitionPath(
+        QCoreApplication::applicationFilePath(), labelon::UserConfigFolder());
 }
 
 // Qt's own dialogs (file, print, message boxes) speak Japanese like the menus.

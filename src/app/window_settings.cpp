@@ -1,12 +1,11 @@
 #include "app/window_settings.h"
 
 #include "definition/integer_value.h"
+#include "paths/install_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace labelon {
 namespace {
@@ -25,25 +24,11 @@ std::optional<int> ReadDimension(const QSettings& settings, const QString& key)
     return *value;
 }
 
-// Asking for permission is not enough (root is always allowed, and some file
-// systems refuse anyway): try to create a file.
-bool CanCreateFilesIn(const QString& folder)
-{
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".labelon-XXXXXX")));
-    return probe.open();
-}
-
 } // namespace
 
 QString WindowSettingsPath(const QString& programPath)
 {
-    const QFileInfo program(programPath);
-    const QString fileName = program.completeBaseName() + QStringLiteral(".ini");
-    if (CanCreateFilesIn(program.absolutePath()))
-        return program.absoluteDir().filePath(fileName);
-    const QString configFolder
-        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(configFolder).filePath(fileName);
+    return ProgramSettingsPath(programPath, UserConfigFolder());
 }
 
 SavedWindowSize ReadWindowSize(const QString& settingsPath)

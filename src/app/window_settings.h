@@ -9,7 +9,8 @@
 namespace labelon {
 
 // Beside the program (its path with ".ini" for its extension) where that
-// folder can be written; otherwise the same name in the user's configuration folder.
+// folder is its own and can be written; otherwise the same name in
+// ~/.config/labelon (see ProgramSettingsPath).
 QString WindowSettingsPath(const QString& programPath);
 
 struct SavedWindowSize {
