@@ -1,59 +1,41 @@
-// labelon-cli's entry: commands that draw get Qt's GUI layer on the offscreen
-// platform, whatever the environment names; the others start QtCore only.
-#include "cli/cli.h"
+// labelon-cli's entry. Loading Qt costs a script more than telling the
+// encoding of a small file does, so a plain detect runs here on bytes alone,
+// without Qt; every other command runs in the Qt half (cli_main.cpp).
+#include "cli/detect_files.h"
+#include "cli/qt_half.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QGuiApplication>
 #include <cstdio>
-#include <memory>
+#include <string_view>
 
 namespace {
 
-void Write(std::FILE* stream, const QString& text)
+bool IsHelpOption(std::string_view argument)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    return argument == "--help" || argument == "-h";
 }
 
-QStringList CommandLine(int argc, char* argv[])
+// "detect FILE...", but not "detect --help", which the Qt half answers.
+bool IsPlainDetect(int argc, char* argv[])
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
-    return arguments;
+    if (argc < 3 || std::string_view(argv[1]) != "detect")
+        return false;
+    return !(argc == 3 && IsHelpOption(argv[2]));
 }
 
-// Qt's platform start-up remarks on the environment ("XDG_RUNTIME_DIR not
-// set" in root shells, cron and containers); scripts take any line on
-// standard error for a failure, and none of this concerns the command.
-QtMessageHandler gQtHandler = nullptr;
-
-void IgnoreRemarks(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void Write(std::FILE* stream, const std::string& text)
 {
-    if ((type == QtCriticalMsg || type == QtFatalMsg) && gQtHandler)
-        gQtHandler(type, context, message);
-}
-
-std::unique_ptr<QCoreApplication> StartQt(bool draws, int& argc, char* argv[])
-{
-    if (!draws)
-        return std::make_unique<QCoreApplication>(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    gQtHandler = qInstallMessageHandler(IgnoreRemarks);
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
-    qInstallMessageHandler(gQtHandler);
-    return app;
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const QStringList arguments = CommandLine(argc, argv);
-    const auto app = StartQt(labelon::cli::NeedsGuiPlatform(arguments), argc, argv);
-    const labelon::cli::CliResult result = labelon::cli::RunCli(arguments);
-    Write(stdout, result.out);
-    Write(stderr, result.err);
-    return result.exitCode;
+    if (!IsPlainDetect(argc, argv))
+        return labelon::cli::RunQtHalf(argc, argv);
+    const labelon::cli::DetectOutput output
+        = labelon::cli::DetectFiles(std::vector<std::string>(argv + 2, argv + argc));
+    Write(stdout, output.out);
+    Write(stderr, output.err);
+    return output.exitCode;
 }

@@ -54,6 +54,22 @@ check "check starts no GUI platform" "$(platforms "$cli" check "$sheet")" ""
 check "png starts only the offscreen platform, whatever the session asks for" \
     "$(platforms QT_QPA_PLATFORM=xcb "$cli" png -o "$work/again.png" "$sheet")" "libqoffscreen "
 
+# detect answers without loading Qt; its answers are those of the commands' table.
+check "detect loads no Qt library" \
+    "$(bare LD_DEBUG=files "$cli" detect "$sheet" 2>&1 >/dev/null | grep -c 'file=[^ ]*libQt6')" 0
+latin1_name=$work/$'caf\xe9.txt'
+cp "$sheet" "$latin1_name"
+check "detect prints a file name that is not UTF-8 as its bytes" \
+    "$(bare "$cli" detect "$latin1_name" | od -An -c | tr -s ' \n' ' ')" \
+    "$(printf 'etSJIS\t%s\n' "$latin1_name" | od -An -c | tr -s ' \n' ' ')"
+bare "$cli" detect "$work/missing.txt" "$sheet" >"$work/out" 2>"$work/err"
+check "detect of a missing file: exit 1" "$?" 1
+check "detect of a missing file: the system's reason" "$(cat "$work/err")" \
+    "labelon-cli: $work/missing.txt: No such file or directory"
+check "detect of a missing file: the other files still answered" "$(cut -f 1 "$work/out")" etSJIS
+bare "$cli" detect --help >"$work/out" 2>&1
+check "detect --help: its usage" "$(head -n 1 "$work/out")" "usage: labelon-cli detect FILE..."
+
 for option in --help -h; do
     bare "$cli" "$option" >"$work/out" 2>"$work/err"
     check "$option: done" "$?" 0

@@ -2,6 +2,7 @@
 
 #include "definition/test_files.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -240,6 +241,31 @@ TEST(Cli, OnlyCommandsThatDrawNeedTheGuiLayer)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(NeedsGuiPlatform(row.arguments), row.draws);
+    }
+}
+
+QString SourceFile(const char* path)
+{
+    QFile file(QStringLiteral(LABELON_EXAMPLES "/../") + QString::fromLatin1(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return QString::fromUtf8(file.readAll());
+}
+
+// The manual page and the bash completion are written by hand: a command
+// added to the table must reach both.
+TEST(Cli, ManualPageAndCompletionKnowEveryCommand)
+{
+    const QString manual = SourceFile("data/man/labelon-cli.1");
+    const QString completion = SourceFile("data/completion/labelon-cli");
+    const QRegularExpression commandList(QStringLiteral("local commands=\"([^\"]*)\""));
+    const QStringList completed = commandList.match(completion).captured(1).split(u' ');
+    for (const Command& command : Commands()) {
+        SCOPED_TRACE(command.name.toStdString());
+        EXPECT_TRUE(manual.contains(QStringLiteral("\n.B labelon\\-cli ") + command.name))
+            << "no synopsis line";
+        EXPECT_TRUE(manual.contains(QStringLiteral("\n.TP\n.B ") + command.name + u'\n'))
+            << "not described under COMMANDS";
+        EXPECT_TRUE(completed.contains(command.name)) << "not completed";
     }
 }
 
