@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One labelon-cli process against uchardet on the same small file, side by
-# side in one hyperfine run (interleaved rounds, so both see the same load):
-# what a script pays per call. Also a command that draws, for scale.
+# What a script pays per labelon-cli call: one process telling the encoding
+# of a small file against uchardet on the same file, in three rounds so that
+# both see the same load (each round's summary gives the ratio). Then a
+# command that loads Qt, and one that draws, for scale.
 #   bench/cli_start.sh LABELON_CLI [FILE]
 set -euo pipefail
 
@@ -13,9 +14,8 @@ done
 png=$(mktemp --suffix=.png)
 trap 'rm -f "$png"' EXIT
 
-hyperfine -N --warmup 20 --runs 300 \
-    "uchardet $file" \
-    "$cli detect $file" \
-    "$cli check $file"
-hyperfine -N --warmup 3 --runs 30 \
-    "$cli png -o $png $file"
+for round in 1 2 3; do
+    echo "== round $round"
+    hyperfine -N --warmup 20 --runs 200 "uchardet $file" "$cli detect $file"
+done
+hyperfine -N --warmup 3 --runs 30 "$cli check $file" "$cli png -o $png $file"
