@@ -31,6 +31,11 @@ std::filesystem::path ProgramFolder()
 int RunQtHalf(int argc, char* argv[])
 {
     const std::filesystem::path folder = ProgramFolder();
+    if (folder.empty()) {
+        // Never a path relative to the current folder: that could load anyone's module.
+        std::perror("labelon-cli: cannot find its own folder (/proc/self/exe)");
+        return 1;
+    }
     std::string problems;
     // Beside the program (a build folder, a portable copy), then where it is installed.
     for (const std::filesystem::path& module :
