@@ -1,14 +1,18 @@
 // The main window: the sheet preview, the menu commands Print, Open and
-// Options, a definition file dropped from the file manager, and its size
-// remembered between runs.
+// Options (with Ctrl+P, Ctrl+O and Ctrl+Q to close), a definition file
+// dropped from the file manager, and its place and size remembered between runs.
 #pragma once
 
 #include "definition/label_definition.h"
 #include "definition/message.h"
+#include "render/label_layout.h"
 
+#include <QDate>
 #include <QMainWindow>
+#include <QPixmap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFileDialog;
@@ -25,6 +29,9 @@ class TDialog1;
 using MessageSink = std::function<void(const Message&)>;
 // Asks an OK / Cancel question; true for OK.
 using QuestionSink = std::function<bool(const Message&)>;
+// Draws the preview picture; tests put one in its place that fails.
+using PreviewRenderer
+    = std::function<QImage(const TLabelDefinition&, QDate, const LabelSelection&)>;
 
 // A modal box with the message's caption, icon and one OK button.
 void ShowMessageBox(QWidget* parent, const Message& message);
@@ -41,11 +48,15 @@ public:
 
     // Loads a definition file, showing what the load has to say. On success
     // the options dialog, the preview and the current definition change
-    // together; on failure none of them does. A decoding error is thrown.
-    void LoadDefinitionFile(const QString& path);
+    // together; on failure (a picture that cannot be drawn included) none of
+    // them does. A decoding error is thrown. A file the user named (not the
+    // default one) also becomes where the Open command starts.
+    void LoadDefinitionFile(const QString& path, bool namedByUser = true);
 
-    // Redraws the preview from the definition with the dialog's date and selection.
-    void DrawPreview(const TLabelDefinition& definition);
+    // Redraws the preview from the definition with the dialog's date and
+    // selection. False, with the reason shown, when the picture cannot be
+    // drawn; the previous picture then stays.
+    bool DrawPreview(const TLabelDefinition& definition);
 
     // Prints on the printer chosen last in the print dialog, asking first
     // when several copies would leave labels out.
@@ -60,6 +71,7 @@ public:
     TDialog1* Dialog1() const { return m_dialog; }
     void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
     void setQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
+    void setPreviewRenderer(PreviewRenderer render) { m_renderPreview = std::move(render); }
 
     // The components, reachable for tests.
     QScrollArea* scrollArea;
@@ -69,6 +81,7 @@ public:
     QAction* N1;
     QAction* mOpen;
     QAction* mOption;
+    QAction* mClose; // Ctrl+Q only, not in the menu bar
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,7 +90,11 @@ protected:
 
 private:
     void createMenu();
-    void restoreSize();
+    void restoreWindow(const QByteArray& settings);
+    void saveSettings();
+    std::optional<QPixmap> previewPicture(
+        const TLabelDefinition& definition, QDate printDate, const LabelSelection& isSelected);
+    void showPicture(const QPixmap& picture);
     void mPrintClick();
     void mOpenClick();
     void mOptionClick();
@@ -89,6 +106,9 @@ private:
     TLabelDefinition m_currentDefinition;
     MessageSink m_showMessage;
     QuestionSink m_askQuestion;
+    PreviewRenderer m_renderPreview;
+    QString m_openFolder; // where the Open command starts; kept between runs
+    QString m_namedFile;  // the definition the user named last, offered by Open
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "cli/png_command.h"
 
 #include <QStringBuilder>
+#include <new>
 
 #ifndef LABELON_VERSION
 #error "LABELON_VERSION is set by the build (the project's version)"
@@ -175,7 +176,9 @@ CliResult Failed(CliResult result, const QString& problem)
     return result;
 }
 
-CliResult RunCli(const QStringList& arguments)
+namespace {
+
+CliResult RunCommand(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));
@@ -193,10 +196,23 @@ CliResult RunCli(const QStringList& arguments)
     return command->run(rest);
 }
 
+} // namespace
+
 bool NeedsGuiPlatform(const QStringList& arguments)
 {
     const Command* command = arguments.isEmpty() ? nullptr : FindCommand(arguments.first());
     return command && command->draws(arguments.mid(1));
+}
+
+CliResult RunCli(const QStringList& arguments)
+{
+    // Memory that cannot be had, while loading or drawing, is a failure like
+    // any other, never an abort.
+    try {
+        return RunCommand(arguments);
+    } catch (const std::bad_alloc&) {
+        return Failed({}, QStringLiteral("out of memory"));
+    }
 }
 
 } // namespace labelon::cli

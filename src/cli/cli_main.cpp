@@ -2,9 +2,9 @@
 // detect: commands that draw get Qt's GUI layer on the offscreen platform,
 // whatever the environment names; the others start QtCore only.
 #include "cli/cli.h"
+#include "platform/regular_file.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <memory>
@@ -17,11 +17,13 @@ void Write(std::FILE* stream, const QString& text)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 
+// Names are decoded without loss, so that a file whose name is not UTF-8
+// still opens.
 QStringList CommandLine(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(labelon::FileNameFromNative(QByteArray(argv[i])));
     return arguments;
 }
 

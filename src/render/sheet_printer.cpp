@@ -53,16 +53,22 @@ bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const LabelSe
     return false;
 }
 
+QString UnprintablePaperReason(const TLabelPaper& paper)
+{
+    if (paper.width > 0 && paper.height > 0)
+        return {};
+    return QStringLiteral(
+        "用紙の幅と高さが 0 より大きくないため印刷できません (width = %1, height = %2)")
+        .arg(paper.width)
+        .arg(paper.height);
+}
+
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,
     QDate printDate, const LabelSelection& isSelected)
 {
     const TLabelPaper& paper = definition.paper;
-    if (paper.width <= 0 || paper.height <= 0) {
-        return QStringLiteral(
-            "用紙の幅と高さが 0 より大きくないため印刷できません (width = %1, height = %2)")
-            .arg(paper.width)
-            .arg(paper.height);
-    }
+    if (QString reason = UnprintablePaperReason(paper); !reason.isEmpty())
+        return reason;
     UseWholePaper(device);
     QPainter painter;
     if (!painter.begin(&device))

@@ -20,6 +20,10 @@ namespace labelon {
 bool NeedsCopiesConfirmation(
     const TLabelPaper& paper, int copies, const LabelSelection& isSelected);
 
+// Why a sheet of this paper cannot be printed (a width or height of 0 or
+// less), or empty when it can.
+QString UnprintablePaperReason(const TLabelPaper& paper);
+
 // Draws copies pages (at least one). Empty on success, else why it failed.
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,
     QDate printDate, const LabelSelection& isSelected);
