@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh hyperfine
+scripts/setup.sh hyperfine uchardet
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLABELON_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)"
 cp examples/default.txt build/bench/bin/default.txt
@@ -18,3 +18,5 @@ hyperfine --warmup 3 --runs 30 -N \
     "$bin/startup_empty_window" \
     "$bin/startup_menu_window" \
     "$bin/startup_labelon_window tests/definition/data/sheet.sjis.txt"
+# One labelon-cli call against uchardet, per process.
+bench/cli_start.sh "$bin/labelon-cli"

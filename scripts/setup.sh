@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libuchardet-dev libfontconfig-dev
     fonts-noto-cjk
     cups cups-client printer-driver-cups-pdf poppler-utils
+    dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db bash-completion
     "$@"
 )
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace labelon::cli {
 
@@ -15,10 +16,34 @@ struct CliResult {
     QString err; // standard error
 };
 
+// One command of labelon-cli, as listed by --help. A command that draws
+// (measures text, renders a picture or a page) needs Qt's GUI layer, which
+// labelon-cli starts on the offscreen platform; the others start QtCore only.
+struct Command {
+    QString name;
+    QString synopsis;    // the command line after "labelon-cli ", lines joined by '\n'
+    QString summary;     // one line for the list of commands
+    QString description; // what it does and its options, for help COMMAND
+    CliResult (*run)(const QStringList& arguments);
+    bool (*draws)(const QStringList& arguments);
+};
+
+bool DrawsAlways(const QStringList& arguments);
+bool DrawsNever(const QStringList& arguments);
+
+const std::vector<Command>& Commands();
+const Command* FindCommand(const QString& name);
+
 // arguments: what follows the program's name.
 CliResult RunCli(const QStringList& arguments);
 
-QString UsageText();
+// Whether the command line names a command that draws; help, version and
+// usage errors draw nothing.
+bool NeedsGuiPlatform(const QStringList& arguments);
+
+QString UsageText();   // every command's synopsis
+QString HelpText();    // the whole usage for --help
+QString VersionText(); // "labelon-cli VERSION"
 CliResult UsageError(const QString& problem);
 // result with "labelon-cli: problem" added to its standard error, and exit code 1.
 CliResult Failed(CliResult result, const QString& problem);
