@@ -1,14 +1,16 @@
-// The main window: the sheet preview, the menu commands Print, Open and
-// Options, a definition file dropped from the file manager, and its size
+// The main window: the sheet preview, the menu commands Print, Open,
+// Options and 位置調整 (calibration), a definition file dropped from the file manager, and its size
 // remembered between runs.
 #pragma once
 
 #include "definition/label_definition.h"
 #include "definition/message.h"
+#include "print/sheet_document.h"
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFileDialog;
@@ -19,6 +21,7 @@ class QScrollArea;
 
 namespace labelon {
 
+class CalibrationDialog;
 class TDialog1;
 
 // Shows one message to the user; tests put their own in its place.
@@ -69,6 +72,8 @@ public:
     QAction* N1;
     QAction* mOpen;
     QAction* mOption;
+    QAction* mCalibrate;
+    CalibrationDialog* CalibrationDialog1 = nullptr; // while 位置調整 is open
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +86,11 @@ private:
     void mPrintClick();
     void mOpenClick();
     void mOptionClick();
+    void mCalibrateClick();
+    // Prints on the printer of the print dialog and says in the status bar
+    // how it went; calibration replaces the printer's stored one.
+    void printDocument(
+        SheetDocument document, const std::optional<Calibration>& calibration = std::nullopt);
     // Runs a command; an error it raises is shown in a box and the program goes on.
     void runReportingErrors(const std::function<void()>& command);
 

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/calibrate_command.h"
 #include "cli/check_command.h"
 #include "cli/detect_command.h"
 #include "cli/output_commands.h"
@@ -14,9 +15,12 @@ QString UsageText()
         "       labelon-cli detect FILE...\n"
         "       labelon-cli png [--date YYYY-MM-DD] [--skip ROW,COLUMN]... -o OUT.png FILE\n"
         "       labelon-cli pdf [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--copies N]\n"
-        "                       [--paper A4|Letter|WxHmm] -o OUT.pdf FILE\n"
+        "                       [--paper A4|Letter|WxHmm] [--calibration PRINTER]\n"
+        "                       [--offset X,Y] [--scale SX,SY] [--alignment] -o OUT.pdf FILE\n"
         "       labelon-cli print [--printer NAME] [--date YYYY-MM-DD] [--skip ROW,COLUMN]...\n"
-        "                         [--copies N] FILE\n");
+        "                         [--copies N] [--offset X,Y] [--scale SX,SY] [--alignment]\n"
+        "                         [--wait] FILE\n"
+        "       labelon-cli calibrate --printer NAME [--offset X,Y] [--scale SX,SY]\n");
 }
 
 CliResult UsageError(const QString& problem)
@@ -31,7 +35,7 @@ CliResult Failed(CliResult result, const QString& problem)
     return result;
 }
 
-CliResult RunCli(const QStringList& arguments)
+CliResult RunCli(const QStringList& arguments, const LiveOutput& live)
 {
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));
@@ -46,7 +50,9 @@ CliResult RunCli(const QStringList& arguments)
     if (command == u"pdf")
         return RunPdf(rest);
     if (command == u"print")
-        return RunPrint(rest);
+        return RunPrint(rest, live);
+    if (command == u"calibrate")
+        return RunCalibrate(rest);
     if (command == u"--help" || command == u"-h" || command == u"help")
         return {kExitDone, UsageText(), QString()};
     return UsageError(QStringLiteral("unknown command '%1'").arg(command));

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace labelon::cli {
 
@@ -15,8 +16,13 @@ struct CliResult {
     QString err; // standard error
 };
 
-// arguments: what follows the program's name.
-CliResult RunCli(const QStringList& arguments);
+// Standard output that cannot wait for the command's end, such as the job's
+// number while print --wait waits for the job: main writes it at once.
+using LiveOutput = std::function<void(const QString& text)>;
+
+// arguments: what follows the program's name. Without live, everything
+// goes to the result's out.
+CliResult RunCli(const QStringList& arguments, const LiveOutput& live = {});
 
 QString UsageText();
 CliResult UsageError(const QString& problem);

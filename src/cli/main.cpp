@@ -19,7 +19,11 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const labelon::cli::CliResult result = labelon::cli::RunCli(app.arguments().mid(1));
+    const labelon::cli::CliResult result
+        = labelon::cli::RunCli(app.arguments().mid(1), [](const QString& text) {
+              Write(stdout, text);
+              std::fflush(stdout);
+          });
     Write(stdout, result.out);
     Write(stderr, result.err);
     return result.exitCode;
