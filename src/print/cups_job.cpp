@@ -7,9 +7,19 @@
 namespace labelon {
 namespace {
 
+// libcups words a failed connection as the errno it happened to leave
+// ("No such file or directory"), so the scheduler's address is named too.
 QString LastCupsError()
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    const QString text = QString::fromUtf8(cupsLastErrorString());
+    const ipp_status_t status = cupsLastError();
+    if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+        return QStringLiteral("no answer from the print scheduler at %1:%2 (%3)")
+            .arg(QString::fromUtf8(cupsServer()))
+            .arg(ippPort())
+            .arg(text);
+    }
+    return text;
 }
 
 // Owns the option array that libcups builds.
