@@ -180,6 +180,7 @@ void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
     document.isSelected = isSelected;
     document.copies = copies;
     printDocument(std::move(document));
+    Printer().setCopyCount(copies); // the dialog offers the same count next time
 }
 
 void TForm1::printDocument(SheetDocument document, const std::optional<Calibration>& calibration)

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -63,14 +64,14 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-TEST(MainWindow, MenuHasFourItemsWithTheGapDisabled)
+TEST(MainWindow, MenuHasFiveItemsWithTheGapDisabled)
 {
     Window window;
     const QList<QAction*> actions = window.form.menuBar()->actions();
-    ASSERT_EQ(actions.size(), 4);
+    ASSERT_EQ(actions.size(), 5);
     const QStringList captions {QStringLiteral("印刷"), QStringLiteral("\u3000"),
-        QStringLiteral("開く"), QStringLiteral("オプション")};
-    for (int i = 0; i < 4; ++i) {
+        QStringLiteral("開く"), QStringLiteral("オプション"), QStringLiteral("位置調整")};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(actions[i]->text(), captions[i]);
         EXPECT_EQ(actions[i]->isEnabled(), i != 1);
         EXPECT_TRUE(actions[i]->menu() == nullptr);
@@ -242,6 +243,8 @@ TEST(MainWindow, PrintAsksBeforeCopiesWithLabelsLeftOut)
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(PdfPagesIn(single), 1);
     EXPECT_TRUE(window.shown.empty());
+    EXPECT_EQ(window.form.statusBar()->currentMessage(),
+        QStringLiteral("1 ページを %1 に書き出しました").arg(single));
 }
 
 TEST(MainWindow, PrintingWithoutPaperSaysWhyInABox)
@@ -253,6 +256,7 @@ TEST(MainWindow, PrintingWithoutPaperSaysWhyInABox)
     ASSERT_EQ(window.shown.size(), 1u);
     EXPECT_EQ(window.shown[0].icon, MessageIcon::Error);
     EXPECT_FALSE(QFile::exists(window.files.path(QStringLiteral("none.pdf"))));
+    EXPECT_EQ(window.form.statusBar()->currentMessage(), QStringLiteral("印刷できませんでした"));
 }
 
 TEST(WindowSettings, ReadsOnlyPositiveIntegersAndWritesOnClose)
