@@ -43,8 +43,8 @@ QImage CalibrationDrawing(
     painter.setWindow(0, 0, paper.width, paper.height);
     painter.setViewport(image.rect());
     DrawAlignmentSheet(painter, paper, paperMm, kUncalibratedInk);
-    const QTransform unitsToMm = QTransform::fromScale(
-        paperMm.width() / paper.width, paperMm.height() / paper.height);
+    const QTransform unitsToMm
+        = QTransform::fromScale(paperMm.width() / paper.width, paperMm.height() / paper.height);
     painter.setWorldTransform(unitsToMm * CalibrationOnPaperMm(calibration) * unitsToMm.inverted());
     DrawAlignmentSheet(painter, paper, paperMm);
     painter.resetTransform();

@@ -4,8 +4,8 @@
 #include "app/window_printing.h"
 #include "app/window_settings.h"
 #include "definition/definition_loader.h"
-#include "print/calibration_store.h"
 #include "options/options_dialog.h"
+#include "print/calibration_store.h"
 #include "render/sheet_preview.h"
 #include "render/sheet_printer.h"
 
@@ -187,7 +187,8 @@ void TForm1::printDocument(SheetDocument document, const std::optional<Calibrati
 {
     if (document.title.isEmpty())
         document.title = ApplicationCaption();
-    const WindowPrintOutcome outcome = PrintFromWindow(this, Printer(), std::move(document), calibration);
+    const WindowPrintOutcome outcome
+        = PrintFromWindow(this, Printer(), std::move(document), calibration);
     statusBar()->showMessage(outcome.status);
     if (!outcome.problem.isEmpty())
         m_showMessage({outcome.problem, ApplicationCaption(), MessageIcon::Error});
@@ -198,7 +199,8 @@ void TForm1::mCalibrateClick()
     QPrinter& printer = Printer();
     const QString name = printer.printerName();
     if (name.isEmpty()) {
-        m_showMessage({QStringLiteral("プリンタがありません"), ApplicationCaption(), MessageIcon::Error});
+        m_showMessage(
+            {QStringLiteral("プリンタがありません"), ApplicationCaption(), MessageIcon::Error});
         return;
     }
     const QString path = CalibrationFilePath();
@@ -220,7 +222,8 @@ void TForm1::mCalibrateClick()
     CalibrationDialog1 = nullptr;
     if (!accepted)
         return;
-    if (const QString problem = StoreCalibration(path, name, dialog.calibration()); !problem.isEmpty()) {
+    if (const QString problem = StoreCalibration(path, name, dialog.calibration());
+        !problem.isEmpty()) {
         m_showMessage({problem, ApplicationCaption(), MessageIcon::Error});
         return;
     }

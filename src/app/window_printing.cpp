@@ -49,8 +49,8 @@ WindowPrintOutcome Cancelled()
 
 } // namespace
 
-WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer,
-    SheetDocument document, const std::optional<Calibration>& useCalibration)
+WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, SheetDocument document,
+    const std::optional<Calibration>& useCalibration)
 {
     const QString name = printer.printerName();
     const QString file = printer.outputFileName();
@@ -66,8 +66,8 @@ WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer,
     paper.setMargins(QMarginsF());
     document.paper = paper;
 
-    QProgressDialog progress(QStringLiteral("印刷しています…"), QStringLiteral("キャンセル"), 0,
-        kBarSteps, parent);
+    QProgressDialog progress(
+        QStringLiteral("印刷しています…"), QStringLiteral("キャンセル"), 0, kBarSteps, parent);
     progress.setWindowTitle(QStringLiteral("印刷"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(kProgressDelayMs);
@@ -89,16 +89,17 @@ WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer,
             return Failed(problem);
         return {QStringLiteral("%1 ページを %2 に書き出しました").arg(pages).arg(file), {}};
     }
-    const SubmitResult submitted
-        = SubmitPdf({name, document.title, made.pdf, JobOptions(printer)}, [&](qint64 sent, qint64 total) {
-              progress.setValue(
-                  static_cast<int>(kBarSteps / 2 + kBarSteps / 2 * sent / std::max<qint64>(total, 1)));
-              return !progress.wasCanceled();
-          });
+    const SubmitResult submitted = SubmitPdf(
+        {name, document.title, made.pdf, JobOptions(printer)}, [&](qint64 sent, qint64 total) {
+            progress.setValue(static_cast<int>(
+                kBarSteps / 2 + kBarSteps / 2 * sent / std::max<qint64>(total, 1)));
+            return !progress.wasCanceled();
+        });
     if (submitted.cancelled)
         return Cancelled();
     if (submitted.jobId == 0)
-        return Failed(QStringLiteral("%1 で印刷できませんでした:\n%2").arg(name, submitted.problem));
+        return Failed(
+            QStringLiteral("%1 で印刷できませんでした:\n%2").arg(name, submitted.problem));
     return {QStringLiteral("%1 ページを %2 に送りました (ジョブ %3)")
                 .arg(pages)
                 .arg(name)

@@ -21,7 +21,7 @@ inline constexpr int kProgressDelayMs = 500;
 
 // The calibration comes from the printer's stored one unless useCalibration
 // is given (the calibration dialog's test print of values not yet stored).
-WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer,
-    SheetDocument document, const std::optional<Calibration>& useCalibration = std::nullopt);
+WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, SheetDocument document,
+    const std::optional<Calibration>& useCalibration = std::nullopt);
 
 } // namespace labelon

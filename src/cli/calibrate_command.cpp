@@ -23,8 +23,8 @@ QString CalibrationJson(const QString& printer, const Calibration& calibration)
     return json::Object({
                {"printer", json::String(printer)},
                {"offset_mm",
-                   json::Array({JsonNumber(calibration.offsetXMm),
-                       JsonNumber(calibration.offsetYMm)})},
+                   json::Array(
+                       {JsonNumber(calibration.offsetXMm), JsonNumber(calibration.offsetYMm)})},
                {"scale_percent",
                    json::Array({JsonNumber(calibration.scaleXPercent),
                        JsonNumber(calibration.scaleYPercent)})},
@@ -55,15 +55,18 @@ CliResult RunCalibrate(const QStringList& arguments)
     const QStringList offsets = parsed.values.value(kOffset);
     const QStringList scales = parsed.values.value(kScale);
     if (!offsets.isEmpty()) {
-        if (const QString problem = ParseOffsetOption(offsets.last(), calibration); !problem.isEmpty())
+        if (const QString problem = ParseOffsetOption(offsets.last(), calibration);
+            !problem.isEmpty())
             return UsageError(problem);
     }
     if (!scales.isEmpty()) {
-        if (const QString problem = ParseScaleOption(scales.last(), calibration); !problem.isEmpty())
+        if (const QString problem = ParseScaleOption(scales.last(), calibration);
+            !problem.isEmpty())
             return UsageError(problem);
     }
     if (!offsets.isEmpty() || !scales.isEmpty()) {
-        if (const QString problem = StoreCalibration(path, printer, calibration); !problem.isEmpty())
+        if (const QString problem = StoreCalibration(path, printer, calibration);
+            !problem.isEmpty())
             return Failed(result, problem);
     }
     result.out = CalibrationJson(printer, calibration);

@@ -145,7 +145,8 @@ QPageLayout PrinterPaper(const QString& printer)
 
 QString JobEndText(int jobId, const JobOutcome& outcome)
 {
-    const QString detail = outcome.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(outcome.detail);
+    const QString detail
+        = outcome.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(outcome.detail);
     if (!outcome.end)
         return QStringLiteral("cannot follow job %1: %2").arg(jobId).arg(outcome.detail);
     switch (*outcome.end) {
@@ -230,7 +231,8 @@ CliResult RunPrint(const QStringList& arguments, const LiveOutput& live)
         return Failed(result, made.problem);
     const SubmitResult submitted = SubmitPdf({*printer, document.title, made.pdf, {}});
     if (submitted.jobId == 0)
-        return Failed(result, QStringLiteral("cannot print on %1: %2").arg(*printer, submitted.problem));
+        return Failed(
+            result, QStringLiteral("cannot print on %1: %2").arg(*printer, submitted.problem));
     const QString jobLine = QString::number(submitted.jobId) + u'\n';
     if (live)
         live(jobLine); // known now, while the wait may take long

@@ -75,14 +75,18 @@ StoredCalibration ReadCalibration(const QString& path, const QString& printer)
     Calibration calibration;
     if (!entry.isObject()
         || !ReadPair(entry.toObject(), kOffset, calibration.offsetXMm, calibration.offsetYMm)
-        || !ReadPair(entry.toObject(), kScale, calibration.scaleXPercent, calibration.scaleYPercent))
-        return {{}, QStringLiteral("the calibration of '%1' in %2 is malformed").arg(printer, path)};
+        || !ReadPair(
+            entry.toObject(), kScale, calibration.scaleXPercent, calibration.scaleYPercent))
+        return {
+            {}, QStringLiteral("the calibration of '%1' in %2 is malformed").arg(printer, path)};
     if (const QString problem = CalibrationProblem(calibration); !problem.isEmpty())
-        return {{}, QStringLiteral("the calibration of '%1' in %2: %3").arg(printer, path, problem)};
+        return {
+            {}, QStringLiteral("the calibration of '%1' in %2: %3").arg(printer, path, problem)};
     return {calibration, {}};
 }
 
-QString StoreCalibration(const QString& path, const QString& printer, const Calibration& calibration)
+QString StoreCalibration(
+    const QString& path, const QString& printer, const Calibration& calibration)
 {
     if (const QString problem = CalibrationProblem(calibration); !problem.isEmpty())
         return problem;

@@ -23,6 +23,7 @@ StoredCalibration ReadCalibration(const QString& path, const QString& printer);
 // Sets one printer's entry and keeps every other, writing the file whole or
 // not at all. A file that cannot be read as calibrations is left alone.
 // Empty on success, else why.
-QString StoreCalibration(const QString& path, const QString& printer, const Calibration& calibration);
+QString StoreCalibration(
+    const QString& path, const QString& printer, const Calibration& calibration);
 
 } // namespace labelon

@@ -53,8 +53,8 @@ bool SendDocument(const QByteArray& pdf, const SendProgress& progress, QString& 
         if (progress && !progress(sent, total))
             return false;
         const qint64 size = std::min(kChunk, total - sent);
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.constData() + sent,
-                static_cast<size_t>(size))
+        if (cupsWriteRequestData(
+                CUPS_HTTP_DEFAULT, pdf.constData() + sent, static_cast<size_t>(size))
             != HTTP_STATUS_CONTINUE) {
             problem = LastCupsError();
             return false;
@@ -75,8 +75,8 @@ std::optional<ipp_jstate_t> JobState(int jobId, QString& detail)
     const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(jobId);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
     static const char* const wanted[] = {"job-state", "job-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
-        nullptr, wanted);
+    ippAddStrings(
+        request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
     const IppPointer answer(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/"), &ippDelete);
     if (!answer || !Succeeded(cupsLastError())) {
         detail = LastCupsError();
@@ -88,7 +88,8 @@ std::optional<ipp_jstate_t> JobState(int jobId, QString& detail)
         return std::nullopt;
     }
     QStringList reasons;
-    if (ipp_attribute_t* reason = ippFindAttribute(answer.get(), "job-state-reasons", IPP_TAG_KEYWORD)) {
+    if (ipp_attribute_t* reason
+        = ippFindAttribute(answer.get(), "job-state-reasons", IPP_TAG_KEYWORD)) {
         for (int i = 0; i < ippGetCount(reason); ++i)
             reasons.append(QString::fromUtf8(ippGetString(reason, i, nullptr)));
     }
@@ -114,8 +115,8 @@ SubmitResult SubmitPdf(const CupsJob& job, const SendProgress& progress)
         result.problem = LastCupsError();
         return result;
     }
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.constData(), jobId, title.constData(),
-            CUPS_FORMAT_PDF, 1)
+    if (cupsStartDocument(
+            CUPS_HTTP_DEFAULT, printer.constData(), jobId, title.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
         result.problem = LastCupsError();
         cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.constData(), jobId, 0);

@@ -24,9 +24,9 @@ struct CupsJob {
 };
 
 struct SubmitResult {
-    int jobId = 0;      // 0 when no job was made or it was cancelled
+    int jobId = 0; // 0 when no job was made or it was cancelled
     bool cancelled = false;
-    QString problem;    // the scheduler's reason when it failed
+    QString problem; // the scheduler's reason when it failed
 };
 
 // Creates the job, sends the document and reads the answer. The printer is

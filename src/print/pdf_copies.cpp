@@ -45,7 +45,9 @@ PdfResult RepeatFirstPage(const QByteArray& onePage, int copies, const PageProgr
         }
         return {WriteToMemory(pdf), {}};
     } catch (const std::exception& error) {
-        return {{}, QStringLiteral("the copies could not be made: %1").arg(QString::fromUtf8(error.what()))};
+        return {{},
+            QStringLiteral("the copies could not be made: %1")
+                .arg(QString::fromUtf8(error.what()))};
     }
 }
 

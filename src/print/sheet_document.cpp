@@ -22,8 +22,8 @@ PdfResult DrawOnePage(const SheetDocument& document)
         options.onPaperMm = CalibrationOnPaperMm(document.calibration);
         problem = document.alignmentSheet
             ? PrintAlignmentSheet(writer, document.definition.paper, 1, options)
-            : PrintSheet(writer, document.definition, 1, document.printDate, document.isSelected,
-                options);
+            : PrintSheet(
+                writer, document.definition, 1, document.printDate, document.isSelected, options);
     }
     if (!problem.isEmpty())
         return {{}, problem};

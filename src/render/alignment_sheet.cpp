@@ -29,20 +29,20 @@ void DrawRulers(QPainter& painter, QSizeF paperMm)
         painter.drawLine(QPointF(mm, 0), QPointF(mm, TickLength(mm)));
         if (mm % 10 == 0) {
             const QString number = QString::number(mm);
-            painter.drawText(QPointF(mm - metrics.horizontalAdvance(number) / 2, 6 + metrics.ascent()),
-                number);
+            painter.drawText(
+                QPointF(mm - metrics.horizontalAdvance(number) / 2, 6 + metrics.ascent()), number);
         }
     }
     for (int mm = 1; mm < paperMm.height(); ++mm) {
         painter.drawLine(QPointF(0, mm), QPointF(TickLength(mm), mm));
         if (mm % 10 == 0 && mm > 10) // 10 would run into the top ruler's numbers
-            painter.drawText(QPointF(7, mm + metrics.ascent() / 2 - metrics.descent() / 2),
-                QString::number(mm));
+            painter.drawText(
+                QPointF(7, mm + metrics.ascent() / 2 - metrics.descent() / 2), QString::number(mm));
     }
 }
 
-IndexRange LabelsAlong(std::int64_t margin, std::int32_t size, std::int32_t gap,
-    std::int32_t count, std::int64_t extent)
+IndexRange LabelsAlong(std::int64_t margin, std::int32_t size, std::int32_t gap, std::int32_t count,
+    std::int64_t extent)
 {
     return VisibleIndices(margin, std::int64_t {size} + gap, count, std::min<std::int64_t>(0, size),
         std::max<std::int64_t>(0, size) + 1, extent);
@@ -61,8 +61,8 @@ void DrawLabels(QPainter& painter, const TLabelPaper& paper, QSizeF mmPerUnit)
     for (std::int64_t row = rows.begin; row < rows.end; ++row) {
         for (std::int64_t column = columns.begin; column < columns.end; ++column) {
             const LabelOrigin origin = LabelOriginAt(paper, column, row);
-            const QRectF frame(origin.x * mmPerUnit.width(), origin.y * mmPerUnit.height(), width,
-                height);
+            const QRectF frame(
+                origin.x * mmPerUnit.width(), origin.y * mmPerUnit.height(), width, height);
             painter.drawRect(frame.normalized());
             const QPointF centre = frame.center();
             painter.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));

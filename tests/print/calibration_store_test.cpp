@@ -93,7 +93,8 @@ TEST(CalibrationStore, WrittenWholeOrNotAtAll)
     // A folder that cannot be made: a file stands where it would go.
     const QString blocked = folder.filePath(QStringLiteral("calibration.json/labelon/c.json"));
     const QString problem = StoreCalibration(blocked, QStringLiteral("p"), {3, 4, 100, 100});
-    EXPECT_TRUE(problem.contains(QStringLiteral("cannot make the folder"))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("cannot make the folder")))
+        << problem.toStdString();
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
         QStringList {QStringLiteral("calibration.json")});

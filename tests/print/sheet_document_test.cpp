@@ -1,7 +1,7 @@
 #include "print/sheet_document.h"
 
-#include "render/sheet_pdf.h"
 #include "qt_print.h"
+#include "render/sheet_pdf.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -15,7 +15,7 @@ namespace labelon {
 namespace {
 
 struct PdfPage {
-    QPDFObjGen contents;  // the content stream's object
+    QPDFObjGen contents;   // the content stream's object
     std::string resources; // the resource dictionary as written, or its reference
     std::string drawing;   // the decoded content stream
 };
@@ -43,7 +43,8 @@ std::vector<PdfPage> PagesOf(const QByteArray& pdf)
 TLabelDefinition Sheet()
 {
     TLabelDefinition definition;
-    definition.paper = {true, 210, 297, 13, 7, 63, 33, 3, 8, 3, 0, QStringLiteral("Noto Sans CJK JP")};
+    definition.paper
+        = {true, 210, 297, 13, 7, 63, 33, 3, 8, 3, 0, QStringLiteral("Noto Sans CJK JP")};
     definition.date = {true, 6, 3, 12, 0, 63, 0};
     definition.captions[0] = {true, 5, 18, 26, 0, 63, QStringLiteral("賞味期限")};
     return definition;
@@ -64,8 +65,8 @@ QByteArray DrawnPageByPage(int copies)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    WriteSheetPdf(buffer, QPageSize(QPageSize::A4), QString(), Sheet(), copies,
-        QDate(2026, 12, 15), [](int, int) { return true; });
+    WriteSheetPdf(buffer, QPageSize(QPageSize::A4), QString(), Sheet(), copies, QDate(2026, 12, 15),
+        [](int, int) { return true; });
     return buffer.data();
 }
 
@@ -138,8 +139,9 @@ TEST(PageProgress, StopStopsBetweenPages)
                 QPdfWriter writer(&buffer);
                 PageOptions options;
                 options.progress = progress;
-                return PrintSheet(writer, Sheet(), 5, QDate(2026, 12, 15),
-                    [](int, int) { return true; }, options);
+                return PrintSheet(
+                    writer, Sheet(), 5, QDate(2026, 12, 15), [](int, int) { return true; },
+                    options);
             }},
         {"copying the drawn page",
             [](const PageProgress& progress) {
@@ -148,7 +150,9 @@ TEST(PageProgress, StopStopsBetweenPages)
                 return made.problem;
             }},
         {"the document of a job",
-            [](const PageProgress& progress) { return MakeSheetPdf(Document(5), progress).problem; }},
+            [](const PageProgress& progress) {
+                return MakeSheetPdf(Document(5), progress).problem;
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
