@@ -38,7 +38,7 @@ cleanup() {
         kill "$cupsd_pid" 2>/dev/null
         wait "$cupsd_pid" 2>/dev/null
     fi
-    rm -f "$queue_conf"
+    rm -f "$queue_conf" "/etc/cups/cups-pdf-$queue-broken.conf"
     [ -n "${LABELON_KEEP_CUPS:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -229,7 +229,18 @@ check "cancelled while waited for: says so" "$(grep -c 'was cancelled' "$work/wa
 cancel -a "$queue"
 cupsenable "$queue"
 
-# 5. A scheduler that goes away while a job is waited for, and before one is sent.
+# 5. A job that fails on its way to the paper (cups-pdf cannot write its
+# file, and ends the job) did not complete, and a wait for it says so.
+broken="$queue-broken"
+broken_conf="/etc/cups/cups-pdf-$broken.conf"
+printf 'Out /dev/null/nowhere\nAnonDirName /dev/null/nowhere\nLog %s\nGrp root\n' "$work/log" >"$broken_conf"
+lpadmin -p "$broken" -v "cups-pdf:/$broken" -P "$ppd" -o printer-error-policy=abort-job -E 2>/dev/null
+run print --printer "$broken" --wait "$sheet"
+check "job failed by the printer: exit status" "$status" 1
+check "job failed by the printer: says how it ended" "$(grep -cE 'was (aborted|cancelled)' "$work/stderr")" 1
+rm -f "$broken_conf"
+
+# 6. A scheduler that goes away while a job is waited for, and before one is sent.
 cupsdisable "$queue"
 "$cli" print --printer "$queue" --wait "$sheet" >"$work/waited" 2>"$work/waited.err" &
 waiter=$!
