@@ -115,7 +115,8 @@ TEST(CalibrationDialog, OpensFromTheMenuForThePrinterChosenLast)
     std::vector<Message> shown;
     form.setMessageSink([&](const Message& message) { shown.push_back(message); });
     bool dialogShown = false;
-    QTimer::singleShot(0, [&] {
+    // Tied to the window: when no dialog opens, the timer dies with it unfired.
+    QTimer::singleShot(0, &form, [&] {
         if (form.CalibrationDialog1) {
             dialogShown = true;
             form.CalibrationDialog1->reject();
