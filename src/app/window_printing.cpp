@@ -50,7 +50,7 @@ WindowPrintOutcome Cancelled()
 } // namespace
 
 WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, SheetDocument document,
-    const std::optional<Calibration>& useCalibration)
+    const std::optional<Calibration>& useCalibration, int progressDelayMs)
 {
     const QString name = printer.printerName();
     const QString file = printer.outputFileName();
@@ -70,7 +70,7 @@ WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, She
         QStringLiteral("印刷しています…"), QStringLiteral("キャンセル"), 0, kBarSteps, parent);
     progress.setWindowTitle(QStringLiteral("印刷"));
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kProgressDelayMs);
+    progress.setMinimumDuration(progressDelayMs);
     progress.setAutoReset(false);
     progress.setValue(0);
 

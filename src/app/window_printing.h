@@ -21,7 +21,9 @@ inline constexpr int kProgressDelayMs = 500;
 
 // The calibration comes from the printer's stored one unless useCalibration
 // is given (the calibration dialog's test print of values not yet stored).
+// The progress dialog appears once the job has taken progressDelayMs.
 WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, SheetDocument document,
-    const std::optional<Calibration>& useCalibration = std::nullopt);
+    const std::optional<Calibration>& useCalibration = std::nullopt,
+    int progressDelayMs = kProgressDelayMs);
 
 } // namespace labelon
