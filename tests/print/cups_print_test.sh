@@ -170,6 +170,13 @@ check "the scheduler knows the job as completed" \
 pdf=$(newest_pdf)
 check "three copies: three pages" "$( [ -n "$pdf" ] && pages_of "$pdf")" 3
 
+# The alignment sheet through the queue: one page per copy.
+rm -f "$work"/out/*.pdf
+run print --printer "$queue" --alignment --copies 2 --wait "$sheet"
+check "alignment sheet printed: exit status" "$status" 0
+pdf=$(newest_pdf)
+check "alignment sheet printed: one page per copy" "$( [ -n "$pdf" ] && pages_of "$pdf")" 2
+
 # 2. The stored calibration is applied: a caption moves by the offset.
 printf '\xef\xbb\xbf[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 210\nheight = 297\n%s\n' \
     'top_margin = 0
