@@ -1,6 +1,6 @@
 // The main window: the sheet preview, the menu commands Print, Open,
-// Options and 位置調整 (calibration), a definition file dropped from the file manager, and its size
-// remembered between runs.
+// Options and 位置調整 (calibration), a definition file dropped from the
+// file manager, and its size remembered between runs.
 #pragma once
 
 #include "definition/label_definition.h"
