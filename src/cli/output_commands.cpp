@@ -130,7 +130,10 @@ std::optional<QString> ChoosePrinter(const Arguments& parsed, QString& problem)
     const QStringList names = parsed.values.value(kPrinter);
     if (!names.isEmpty())
         return names.last(); // the scheduler says whether there is such a printer
-    return DefaultPrinterName(problem);
+    std::optional<QString> printer = DefaultPrinterName(problem);
+    if (!printer)
+        problem += QStringLiteral("; name one with --printer");
+    return printer;
 }
 
 // The printer's own paper, A4 where it tells none.

@@ -141,7 +141,7 @@ std::optional<QString> DefaultPrinterName(QString& reason)
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!dest) {
         reason = cupsLastError() == IPP_STATUS_OK || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
-            ? QStringLiteral("there is no default printer; name one with --printer")
+            ? QStringLiteral("there is no default printer")
             : LastCupsError();
         return std::nullopt;
     }
