@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(detect reader load)
+[ ${#targets[@]} -eq 0 ] && targets=(detect reader load draw)
 
 scripts/setup.sh clang libclang-rt-14-dev
 

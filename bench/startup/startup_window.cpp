@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #ifdef LABELON_WINDOW
+#include "app/japanese.h"
 #include "app/main_window.h"
 #include "app/window_settings.h"
 #include <QDir>
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QuitAfterPaint quitter;
 #ifdef LABELON_WINDOW
+    labelon::UseJapanese(app); // as the program does: locale and translations
     labelon::TForm1 window(labelon::WindowSettingsPath(QCoreApplication::applicationFilePath()));
     window.LoadDefinitionFile(argc > 1
             ? QString::fromLocal8Bit(argv[1])

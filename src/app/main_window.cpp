@@ -1,19 +1,25 @@
 #include "app/main_window.h"
 
 #include "app/calibration_dialog.h"
+#include "app/error_reporting.h"
+#include "app/japanese.h"
 #include "app/window_printing.h"
 #include "app/window_settings.h"
 #include "definition/definition_loader.h"
+#include "definition/print_date.h"
 #include "options/options_dialog.h"
 #include "print/calibration_store.h"
 #include "render/sheet_preview.h"
 #include "render/sheet_printer.h"
+#include "settings/profile_file.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,9 +27,9 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <exception>
 
 namespace labelon {
 namespace {
@@ -49,6 +55,44 @@ QMessageBox::Icon BoxIcon(MessageIcon icon)
 QString DroppedPath(const QUrl& url)
 {
     return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
+
+// The screens' available areas, the primary screen's first.
+QList<QRect> AvailableAreas()
+{
+    QList<QRect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            areas.append(screen->availableGeometry());
+    }
+    return areas;
+}
+
+// The title names the sheet as desktop programs name their document.
+QString TitleFor(const QString& definitionPath)
+{
+    return QStringLiteral("%1 — %2").arg(
+        QFileInfo(definitionPath).fileName(), ApplicationCaption());
+}
+
+bool AllLabels(int, int)
+{
+    return true;
+}
+
+// Every page is printed, one sheet per copy: the dialog offers no page
+// ranges, selection or collation that printing would ignore. Qt 6.4 still
+// offers its "pages from ... to" choice with page ranges switched off (and
+// shows its group again on every show), so the whole group, odd and even
+// pages included, is switched off.
+void OfferOnlyWhatPrintingDoes(QPrintDialog& dialog)
+{
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (QWidget* pages = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange")))
+        pages->setEnabled(false);
 }
 
 } // namespace
@@ -79,6 +123,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     , m_settingsPath(settingsPath)
     , m_showMessage([this](const Message& message) { ShowMessageBox(this, message); })
     , m_askQuestion([this](const Message& question) { return AskOkCancel(this, question); })
+    , m_renderPreview(RenderSheetPreview)
 {
     setWindowTitle(ApplicationCaption());
     resize(kDesignedSize);
@@ -94,7 +139,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
 
     createMenu();
     m_dialog = new TDialog1(this);
-    restoreSize();
+    restoreWindow(ReadProfileFile(m_settingsPath));
     setAcceptDrops(true);
 }
 
@@ -106,43 +151,107 @@ void TForm1::createMenu()
     mOpen = menuBar()->addAction(QStringLiteral("開く"), this, &TForm1::mOpenClick);
     mOption = menuBar()->addAction(QStringLiteral("オプション"), this, &TForm1::mOptionClick);
     mCalibrate = menuBar()->addAction(QStringLiteral("位置調整"), this, &TForm1::mCalibrateClick);
+    // The menu texts stay as they are; the keys work from anywhere in the window.
+    mPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mClose = new QAction(this);
+    mClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(mClose, &QAction::triggered, this, &QWidget::close);
+    addAction(mClose);
 }
 
-void TForm1::restoreSize()
+void TForm1::restoreWindow(const QByteArray& settings)
 {
-    const SavedWindowSize saved = ReadWindowSize(m_settingsPath);
-    resize(saved.width.value_or(width()), saved.height.value_or(height()));
+    const SavedWindow saved = ReadSavedWindow(settings);
+    const RestoredWindow restored = RestoredGeometry(saved, size(), AvailableAreas());
+    if (restored.position)
+        setGeometry(QRect(*restored.position, restored.size));
+    else
+        resize(restored.size);
+    if (saved.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    const QString folder
+        = ProfileString(settings, kMainFormSection, kOpenFolderKey).value_or(QString());
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        m_openFolder = folder;
+}
+
+void TForm1::saveSettings()
+{
+    // The normal geometry: a maximised or minimised window comes back to it.
+    std::vector<ProfileEntry> entries = WindowEntries(normalGeometry(), isMaximized());
+    // A folder whose name has a line break cannot be kept in the file; the rest still is.
+    const bool keepsFolder
+        = !m_openFolder.isEmpty() && !m_openFolder.contains(u'\n') && !m_openFolder.contains(u'\r');
+    if (keepsFolder)
+        entries.push_back({kMainFormSection, kOpenFolderKey, m_openFolder});
+    const QString problem = WriteProfileEntries(m_settingsPath, entries);
+    if (!problem.isEmpty()) {
+        m_showMessage({QStringLiteral("ウィンドウの設定を %1 に保存できませんでした。\n%2")
+                           .arg(m_settingsPath, problem),
+            ApplicationCaption(), MessageIcon::Error});
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A minimised window is stored at its normal size, a maximised one at its full size.
-    const QSize size = isMinimized() ? normalGeometry().size() : this->size();
-    if (!WriteWindowSize(m_settingsPath, size)) {
-        m_showMessage(
-            {QStringLiteral("ウィンドウの設定を %1 に保存できませんでした").arg(m_settingsPath),
-                ApplicationCaption(), MessageIcon::Error});
-    }
+    saveSettings();
     event->accept();
 }
 
-void TForm1::LoadDefinitionFile(const QString& path)
+void TForm1::LoadDefinitionFile(const QString& path, bool namedByUser)
 {
     const LoadResult result = LoadDefinition(path);
     for (const Message& message : result.messages)
         m_showMessage(message);
     if (!result.loaded)
         return;
-    m_dialog->ApplyDefinition(*result.definition);
-    DrawPreview(*result.definition);
-    m_currentDefinition = *result.definition;
+    // Drawn first with what the dialog will hold after the load (the default
+    // date, every label), so that a picture that cannot be drawn changes nothing.
+    const TLabelDefinition& definition = *result.definition;
+    const QDate today = QDate::currentDate();
+    const std::optional<QPixmap> picture
+        = previewPicture(definition, DefaultPrintDate(definition.date, today), AllLabels);
+    if (!picture)
+        return;
+    m_dialog->ApplyDefinition(definition, today);
+    showPicture(*picture);
+    m_currentDefinition = definition;
+    setWindowTitle(TitleFor(path));
+    setWindowFilePath(QFileInfo(path).absoluteFilePath());
+    if (namedByUser) {
+        m_namedFile = QFileInfo(path).absoluteFilePath();
+        m_openFolder = QFileInfo(path).absolutePath();
+        if (OpenDialog1)
+            OpenDialog1->selectFile(m_namedFile);
+    }
 }
 
-void TForm1::DrawPreview(const TLabelDefinition& definition)
+bool TForm1::DrawPreview(const TLabelDefinition& definition)
 {
-    const QImage picture
-        = RenderSheetPreview(definition, m_dialog->PrintDate(), SelectedLabels(*m_dialog));
-    Image1->setPixmap(QPixmap::fromImage(picture));
+    const std::optional<QPixmap> picture
+        = previewPicture(definition, m_dialog->PrintDate(), SelectedLabels(*m_dialog));
+    if (picture)
+        showPicture(*picture);
+    return picture.has_value();
+}
+
+std::optional<QPixmap> TForm1::previewPicture(
+    const TLabelDefinition& definition, QDate printDate, const LabelSelection& isSelected)
+{
+    QPixmap picture = QPixmap::fromImage(m_renderPreview(definition, printDate, isSelected));
+    // A sheet without paper has no picture; any other empty one ran out of memory.
+    if (picture.isNull() && !PreviewPictureSize(definition.paper).isEmpty()) {
+        m_showMessage({QStringLiteral("メモリが足りないためプレビューを描けませんでした"),
+            ApplicationCaption(), MessageIcon::Error});
+        return std::nullopt;
+    }
+    return picture;
+}
+
+void TForm1::showPicture(const QPixmap& picture)
+{
+    Image1->setPixmap(picture);
     Image1->resize(picture.size());
 }
 
@@ -150,8 +259,8 @@ void TForm1::runReportingErrors(const std::function<void()>& command)
 {
     try {
         command();
-    } catch (const std::exception& error) {
-        m_showMessage({QString::fromUtf8(error.what()), ApplicationCaption(), MessageIcon::Error});
+    } catch (...) {
+        m_showMessage({CurrentExceptionText(), ApplicationCaption(), MessageIcon::Error});
     }
 }
 
@@ -186,7 +295,7 @@ void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
 void TForm1::printDocument(SheetDocument document, const std::optional<Calibration>& calibration)
 {
     if (document.title.isEmpty())
-        document.title = ApplicationCaption();
+        document.title = windowTitle(); // names the loaded file
     const WindowPrintOutcome outcome
         = PrintFromWindow(this, Printer(), std::move(document), calibration);
     statusBar()->showMessage(outcome.status);
@@ -232,8 +341,15 @@ void TForm1::mCalibrateClick()
 
 void TForm1::mPrintClick()
 {
-    if (!m_printDialog)
+    // Nothing to print: say so before the user has chosen a printer.
+    if (QString reason = UnprintablePaperReason(m_currentDefinition.paper); !reason.isEmpty()) {
+        m_showMessage({reason, ApplicationCaption(), MessageIcon::Error});
+        return;
+    }
+    if (!m_printDialog) {
         m_printDialog = new QPrintDialog(&Printer(), this);
+        OfferOnlyWhatPrintingDoes(*m_printDialog);
+    }
     if (m_printDialog->exec() != QDialog::Accepted)
         return;
     const int copies = Printer().copyCount();
@@ -246,8 +362,17 @@ QFileDialog& TForm1::OpenDialog()
     if (!OpenDialog1) {
         OpenDialog1 = new QFileDialog(this);
         OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+        ShowFileDetailsInJapanese(*OpenDialog1);
         OpenDialog1->setNameFilters(
             {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("全てのファイル (*)")});
+        // Where the user's sheets are: the one named last, else the folder of
+        // the last run, else the default sheet's.
+        if (!m_namedFile.isEmpty())
+            OpenDialog1->selectFile(m_namedFile);
+        else if (!m_openFolder.isEmpty())
+            OpenDialog1->setDirectory(m_openFolder);
+        else if (!windowFilePath().isEmpty())
+            OpenDialog1->setDirectory(QFileInfo(windowFilePath()).absolutePath());
     }
     return *OpenDialog1;
 }
@@ -258,13 +383,20 @@ void TForm1::mOpenClick()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().first();
+    m_openFolder = dialog.directory().absolutePath();
     runReportingErrors([&] { LoadDefinitionFile(path); });
 }
 
 void TForm1::mOptionClick()
 {
-    if (m_dialog->Execute())
-        runReportingErrors([&] { DrawPreview(m_currentDefinition); });
+    const TDialog1::Choices before = m_dialog->CurrentChoices();
+    if (!m_dialog->Execute())
+        return;
+    runReportingErrors([&] {
+        // The dialog keeps matching the picture on screen.
+        if (!DrawPreview(m_currentDefinition))
+            m_dialog->RestoreChoices(before);
+    });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

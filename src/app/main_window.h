@@ -1,13 +1,17 @@
 // The main window: the sheet preview, the menu commands Print, Open,
-// Options and 位置調整 (calibration), a definition file dropped from the
-// file manager, and its size remembered between runs.
+// Options (with Ctrl+P, Ctrl+O and Ctrl+Q to close) and 位置調整
+// (calibration), a definition file dropped from the file manager, and its
+// place and size remembered between runs.
 #pragma once
 
 #include "definition/label_definition.h"
 #include "definition/message.h"
 #include "print/sheet_document.h"
+#include "render/label_layout.h"
 
+#include <QDate>
 #include <QMainWindow>
+#include <QPixmap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +32,9 @@ class TDialog1;
 using MessageSink = std::function<void(const Message&)>;
 // Asks an OK / Cancel question; true for OK.
 using QuestionSink = std::function<bool(const Message&)>;
+// Draws the preview picture; tests put one in its place that fails.
+using PreviewRenderer
+    = std::function<QImage(const TLabelDefinition&, QDate, const LabelSelection&)>;
 
 // A modal box with the message's caption, icon and one OK button.
 void ShowMessageBox(QWidget* parent, const Message& message);
@@ -44,11 +51,15 @@ public:
 
     // Loads a definition file, showing what the load has to say. On success
     // the options dialog, the preview and the current definition change
-    // together; on failure none of them does. A decoding error is thrown.
-    void LoadDefinitionFile(const QString& path);
+    // together; on failure (a picture that cannot be drawn included) none of
+    // them does. A decoding error is thrown. A file the user named (not the
+    // default one) also becomes where the Open command starts.
+    void LoadDefinitionFile(const QString& path, bool namedByUser = true);
 
-    // Redraws the preview from the definition with the dialog's date and selection.
-    void DrawPreview(const TLabelDefinition& definition);
+    // Redraws the preview from the definition with the dialog's date and
+    // selection. False, with the reason shown, when the picture cannot be
+    // drawn; the previous picture then stays.
+    bool DrawPreview(const TLabelDefinition& definition);
 
     // Prints on the printer chosen last in the print dialog, asking first
     // when several copies would leave labels out.
@@ -63,6 +74,7 @@ public:
     TDialog1* Dialog1() const { return m_dialog; }
     void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
     void setQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
+    void setPreviewRenderer(PreviewRenderer render) { m_renderPreview = std::move(render); }
 
     // The components, reachable for tests.
     QScrollArea* scrollArea;
@@ -73,6 +85,7 @@ public:
     QAction* mOpen;
     QAction* mOption;
     QAction* mCalibrate;
+    QAction* mClose;                                 // Ctrl+Q only, not in the menu bar
     CalibrationDialog* CalibrationDialog1 = nullptr; // while 位置調整 is open
 
 protected:
@@ -82,7 +95,11 @@ protected:
 
 private:
     void createMenu();
-    void restoreSize();
+    void restoreWindow(const QByteArray& settings);
+    void saveSettings();
+    std::optional<QPixmap> previewPicture(
+        const TLabelDefinition& definition, QDate printDate, const LabelSelection& isSelected);
+    void showPicture(const QPixmap& picture);
     void mPrintClick();
     void mOpenClick();
     void mOptionClick();
@@ -99,6 +116,9 @@ private:
     TLabelDefinition m_currentDefinition;
     MessageSink m_showMessage;
     QuestionSink m_askQuestion;
+    PreviewRenderer m_renderPreview;
+    QString m_openFolder; // where the Open command starts; kept between runs
+    QString m_namedFile;  // the definition the user named last, offered by Open
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
 };

@@ -1,28 +1,54 @@
 #include "app/window_settings.h"
 
-#include "definition/integer_value.h"
+#include "settings/profile_text.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
 
 namespace labelon {
 namespace {
 
-const QString kWidthKey = QStringLiteral("MainForm/Width");
-const QString kHeightKey = QStringLiteral("MainForm/Height");
+const QString kWidthKey = QStringLiteral("Width");
+const QString kHeightKey = QStringLiteral("Height");
+const QString kLeftKey = QStringLiteral("Left");
+const QString kTopKey = QStringLiteral("Top");
+const QString kMaximizedKey = QStringLiteral("Maximized");
 
-std::optional<int> ReadDimension(const QSettings& settings, const QString& key)
+std::optional<int> PositiveInteger(const QByteArray& profile, const QString& key)
 {
-    const QVariant stored = settings.value(key);
-    if (!stored.isValid())
-        return std::nullopt;
-    const auto value = ParseIntegerValue(stored.toString().trimmed());
+    const std::optional<int> value = ProfileInteger(profile, kMainFormSection, key);
     if (!value || *value <= 0)
         return std::nullopt;
-    return *value;
+    return value;
+}
+
+std::optional<QPoint> SavedPosition(const QByteArray& profile)
+{
+    const std::optional<int> left = ProfileInteger(profile, kMainFormSection, kLeftKey);
+    const std::optional<int> top = ProfileInteger(profile, kMainFormSection, kTopKey);
+    if (!left || !top)
+        return std::nullopt;
+    return QPoint(*left, *top);
+}
+
+// The screen area the window goes on: the one holding its saved corner.
+std::optional<QRect> AreaHolding(const std::optional<QPoint>& position, const QList<QRect>& areas)
+{
+    if (!position)
+        return std::nullopt;
+    const auto holding = std::find_if(
+        areas.begin(), areas.end(), [&](const QRect& area) { return area.contains(*position); });
+    if (holding == areas.end())
+        return std::nullopt;
+    return *holding;
+}
+
+int ClampedStart(int start, int length, int areaStart, int areaLength)
+{
+    return std::clamp(start, areaStart, areaStart + std::max(0, areaLength - length));
 }
 
 // Asking for permission is not enough (root is always allowed, and some file
@@ -46,20 +72,39 @@ QString WindowSettingsPath(const QString& programPath)
     return QDir(configFolder).filePath(fileName);
 }
 
-SavedWindowSize ReadWindowSize(const QString& settingsPath)
+SavedWindow ReadSavedWindow(const QByteArray& profile)
 {
-    const QSettings settings(settingsPath, QSettings::IniFormat);
-    return {ReadDimension(settings, kWidthKey), ReadDimension(settings, kHeightKey)};
+    return {PositiveInteger(profile, kWidthKey), PositiveInteger(profile, kHeightKey),
+        SavedPosition(profile), ProfileInteger(profile, kMainFormSection, kMaximizedKey) == 1};
 }
 
-bool WriteWindowSize(const QString& settingsPath, QSize size)
+RestoredWindow RestoredGeometry(
+    const SavedWindow& saved, QSize designed, const QList<QRect>& availableAreas)
 {
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    QSettings settings(settingsPath, QSettings::IniFormat);
-    settings.setValue(kWidthKey, size.width());
-    settings.setValue(kHeightKey, size.height());
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    RestoredWindow restored {
+        QSize(saved.width.value_or(designed.width()), saved.height.value_or(designed.height())),
+        std::nullopt};
+    if (availableAreas.isEmpty())
+        return restored;
+    const std::optional<QRect> holding = AreaHolding(saved.position, availableAreas);
+    const QRect area = holding.value_or(availableAreas.first());
+    restored.size = restored.size.boundedTo(area.size());
+    if (holding) {
+        restored.position = QPoint(
+            ClampedStart(saved.position->x(), restored.size.width(), area.x(), area.width()),
+            ClampedStart(saved.position->y(), restored.size.height(), area.y(), area.height()));
+    }
+    return restored;
+}
+
+std::vector<ProfileEntry> WindowEntries(QRect normalGeometry, bool maximized)
+{
+    const auto entry = [](const QString& key, int value) {
+        return ProfileEntry {kMainFormSection, key, QString::number(value)};
+    };
+    return {entry(kWidthKey, normalGeometry.width()), entry(kHeightKey, normalGeometry.height()),
+        entry(kLeftKey, normalGeometry.x()), entry(kTopKey, normalGeometry.y()),
+        entry(kMaximizedKey, maximized ? 1 : 0)};
 }
 
 } // namespace labelon

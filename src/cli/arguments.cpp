@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include <climits>
+
 namespace labelon::cli {
 
 Arguments ParseArguments(
@@ -36,6 +38,21 @@ Arguments ParseArguments(
         }
     }
     return parsed;
+}
+
+std::optional<int> ParseDecimal(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > INT_MAX)
+            return std::nullopt;
+    }
+    return static_cast<int>(value);
 }
 
 std::optional<QDate> ParseIsoDate(const QString& text)

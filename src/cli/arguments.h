@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 namespace labelon::cli {
@@ -20,6 +21,10 @@ struct Arguments {
 // "--" ends the options; "--name=value" and "--name value" both work.
 Arguments ParseArguments(const QStringList& arguments, const QSet<QString>& knownFlags,
     const QSet<QString>& knownValued);
+
+// A number as written on a command line: one or more ASCII digits, nothing
+// else (no sign, blanks or hexadecimal), at most INT_MAX.
+std::optional<int> ParseDecimal(QStringView text);
 
 // Strictly YYYY-MM-DD.
 std::optional<QDate> ParseIsoDate(const QString& text);

@@ -6,6 +6,8 @@
 #include "cli/output_commands.h"
 #include "cli/png_command.h"
 
+#include <new>
+
 namespace labelon::cli {
 
 QString UsageText()
@@ -35,7 +37,9 @@ CliResult Failed(CliResult result, const QString& problem)
     return result;
 }
 
-CliResult RunCli(const QStringList& arguments, const LiveOutput& live)
+namespace {
+
+CliResult RunCommand(const QStringList& arguments, const LiveOutput& live)
 {
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));
@@ -56,6 +60,19 @@ CliResult RunCli(const QStringList& arguments, const LiveOutput& live)
     if (command == u"--help" || command == u"-h" || command == u"help")
         return {kExitDone, UsageText(), QString()};
     return UsageError(QStringLiteral("unknown command '%1'").arg(command));
+}
+
+} // namespace
+
+CliResult RunCli(const QStringList& arguments, const LiveOutput& live)
+{
+    // Memory that cannot be had, while loading or drawing, is a failure like
+    // any other, never an abort.
+    try {
+        return RunCommand(arguments, live);
+    } catch (const std::bad_alloc&) {
+        return Failed({}, QStringLiteral("out of memory"));
+    }
 }
 
 } // namespace labelon::cli

@@ -1,10 +1,11 @@
 #include "cli/detect_command.h"
 
 #include "encoding/encoding_detect.h"
+#include "platform/regular_file.h"
 
 #include <QFile>
-#include <filesystem>
-#include <fstream>
+#include <climits>
+#include <vector>
 
 namespace labelon::cli {
 namespace {
@@ -15,21 +16,31 @@ struct Detection {
     QString problem;
 };
 
+// A file of any size is read a block at a time, so memory stays small; as
+// with one buffer, at most its first INT_MAX bytes are examined.
+constexpr qint64 kBlockBytes = qint64 {1} << 16;
+
 Detection DetectFile(const QString& path)
 {
-    const std::filesystem::path fsPath(QFile::encodeName(path).toStdString());
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fsPath, error))
-        return {QString(),
-            error ? QString::fromStdString(error.message()) : QStringLiteral("not a regular file")};
-    std::ifstream stream(fsPath, std::ios::binary);
-    if (!stream)
-        return {QString(), QStringLiteral("cannot open")};
-    try {
-        return {QString::fromLatin1(EncodingCodeName(CheckEncoding(stream, 0))), QString()};
-    } catch (const std::ios_base::failure&) {
-        return {QString(), QStringLiteral("read error")};
+    const ReadableFile opened = OpenRegularFileForReading(path);
+    if (opened.outcome == OpenOutcome::CannotOpen)
+        return {QString(), opened.reason};
+    if (opened.outcome == OpenOutcome::NotRegularFile)
+        return {QString(), QStringLiteral("not a regular file")};
+
+    QFile& file = *opened.file;
+    EncodingDetector detector;
+    std::vector<char> block(kBlockBytes);
+    qint64 left = std::min<qint64>(file.size(), INT_MAX);
+    while (left > 0 && !detector.Decided()) {
+        const qint64 read = file.read(block.data(), std::min(left, kBlockBytes));
+        if (read <= 0)
+            return {QString(), read < 0 ? file.errorString() : QStringLiteral("read error")};
+        detector.Feed(
+            reinterpret_cast<const std::uint8_t*>(block.data()), static_cast<std::size_t>(read));
+        left -= read;
     }
+    return {QString::fromLatin1(EncodingCodeName(detector.Finish())), QString()};
 }
 
 } // namespace

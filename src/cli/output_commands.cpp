@@ -4,7 +4,6 @@
 #include "cli/loading.h"
 #include "cli/output_file.h"
 #include "cli/print_choice.h"
-#include "definition/integer_value.h"
 #include "print/calibration_store.h"
 #include "print/cups_job.h"
 #include "print/sheet_document.h"
@@ -42,7 +41,7 @@ std::optional<int> ParseCopies(const Arguments& parsed)
     const QStringList given = parsed.values.value(kCopies);
     if (given.isEmpty())
         return 1;
-    const auto copies = ParseIntegerValue(given.last());
+    const auto copies = ParseDecimal(given.last());
     if (!copies || *copies < 1)
         return std::nullopt;
     return *copies;
@@ -70,6 +69,10 @@ SheetRequest ParseSheetRequest(const Arguments& parsed)
     return request;
 }
 
+// Below a millimetre a page has no room for a glyph (PDF readers round it to nothing).
+constexpr qreal kMinPaperMm = 1;
+constexpr qreal kMaxPaperMm = 10000;
+
 std::optional<QPageSize> ParsePaper(const QString& text)
 {
     if (text.compare(u"A4", Qt::CaseInsensitive) == 0)
@@ -82,8 +85,8 @@ std::optional<QPageSize> ParsePaper(const QString& text)
     if (!match.hasMatch())
         return std::nullopt;
     const QSizeF millimetres(match.captured(1).toDouble(), match.captured(2).toDouble());
-    if (millimetres.width() <= 0 || millimetres.height() <= 0 || millimetres.width() > 10000
-        || millimetres.height() > 10000)
+    const auto isPaperLength = [](qreal mm) { return mm >= kMinPaperMm && mm <= kMaxPaperMm; };
+    if (!isPaperLength(millimetres.width()) || !isPaperLength(millimetres.height()))
         return std::nullopt;
     return QPageSize(millimetres, QPageSize::Millimeter);
 }
@@ -115,7 +118,7 @@ SheetDocument DocumentFor(
 
 QString WritePdf(const QString& path, const SheetDocument& document)
 {
-    return WriteWholeFile(path, [&](QIODevice& out) {
+    return WriteOutput(path, [&](QIODevice& out) {
         const PdfResult made = MakeSheetPdf(document);
         if (!made.problem.isEmpty())
             return made.problem;
@@ -178,7 +181,11 @@ CliResult RunPdf(const QStringList& arguments)
     const QStringList papers = parsed.values.value(kPaper);
     const auto paper = ParsePaper(papers.isEmpty() ? QStringLiteral("A4") : papers.last());
     if (!paper)
-        return UsageError(QStringLiteral("--paper takes A4, Letter or WIDTHxHEIGHTmm"));
+        return UsageError(
+            QStringLiteral("--paper takes A4, Letter or WIDTHxHEIGHTmm, each 1 to 10000 mm"));
+    if (const QString problem = OutputOverwritesInput(outputs.first(), request.file);
+        !problem.isEmpty())
+        return UsageError(problem);
     Calibration calibration;
     if (const QString problem = ApplyCalibrationOptions(parsed, calibration); !problem.isEmpty())
         return UsageError(problem);

@@ -13,7 +13,7 @@ namespace {
 
 QString SavePng(const QImage& picture, const QString& path)
 {
-    return WriteWholeFile(path, [&](QIODevice& out) {
+    return WriteOutput(path, [&](QIODevice& out) {
         QImageWriter writer(&out, "png");
         if (writer.write(picture))
             return QString();
@@ -35,6 +35,9 @@ CliResult RunPng(const QStringList& arguments)
     const PrintChoice choice = ParsePrintChoice(parsed);
     if (!choice.problem.isEmpty())
         return UsageError(choice.problem);
+    if (const QString problem = OutputOverwritesInput(outputs.first(), parsed.files.first());
+        !problem.isEmpty())
+        return UsageError(problem);
 
     CliResult result;
     const auto definition = LoadSheet(parsed.files.first(), result);

@@ -1,6 +1,5 @@
 #include "cli/print_choice.h"
 
-#include "definition/integer_value.h"
 #include "definition/print_date.h"
 
 namespace labelon::cli {
@@ -11,8 +10,8 @@ std::optional<GridCell> ParseGridCell(const QString& text)
     const QStringList parts = text.split(u',');
     if (parts.size() != 2)
         return std::nullopt;
-    const auto row = ParseIntegerValue(parts[0]);
-    const auto column = ParseIntegerValue(parts[1]);
+    const auto row = ParseDecimal(parts[0]);
+    const auto column = ParseDecimal(parts[1]);
     if (!row || !column || *row < 0 || *row >= kSelectableGridSize || *column < 0
         || *column >= kSelectableGridSize)
         return std::nullopt;

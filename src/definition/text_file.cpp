@@ -1,6 +1,7 @@
 #include "definition/text_file.h"
 
 #include "encoding/encoding_detect.h"
+#include "platform/regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +11,11 @@
 namespace labelon {
 namespace {
 
-// An empty file has nothing to detect; the detector indexes bytes with an int.
+// An empty file has nothing to detect. A real definition is a few kilobytes:
+// anything larger than kMaxDefinitionBytes is refused before it is read.
 bool IsReadableSize(qint64 size)
 {
-    return size > 0 && size <= 2147483647;
+    return size > 0 && size <= kMaxDefinitionBytes;
 }
 
 Message PlainMessage(const QString& text)
@@ -75,16 +77,15 @@ DecodeError::DecodeError(const QString& message, int encoding)
 
 FileBytes ReadFileBytes(const QString& path)
 {
-    // Only a regular file has a size to read; opening a named pipe would
-    // wait for a writer that may never come.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile() && !info.isDir())
+    // Only a regular file has a size to read; the check is made on the opened
+    // file, which a named pipe or a device never keeps waiting.
+    const ReadableFile opened = OpenRegularFileForReading(path);
+    if (opened.outcome == OpenOutcome::CannotOpen)
+        return {std::nullopt, {CannotOpenMessage(path, opened.reason)}};
+    if (opened.outcome == OpenOutcome::NotRegularFile)
         return {std::nullopt, {ReadFailedMessage()}};
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, {CannotOpenMessage(path, file.errorString())}};
-
+    QFile& file = *opened.file;
     const qint64 size = file.size();
     if (!IsReadableSize(size))
         return {std::nullopt, {ReadFailedMessage()}};

@@ -41,6 +41,9 @@ struct TextFileResult {
     std::vector<Message> messages;
 };
 
+// Thousands of times any real definition; a larger file is a read failure.
+inline constexpr qint64 kMaxDefinitionBytes = qint64 {1} << 20;
+
 FileBytes ReadFileBytes(const QString& path);
 // The bytes of a file already in memory, held to the same size rules.
 FileBytes FileBytesInMemory(QByteArray bytes);

@@ -456,28 +456,38 @@ bool ScanExactly(
     return true;
 }
 
-template <typename Rules> Evidence ScanCharacters(const std::uint8_t* bytes, Index length)
+// Reads the characters that start before `limit` from the character start
+// `i`, each with all of its bytes that lie inside [0, length): with `limit`
+// at `length` that is the whole buffer, and with `limit` a character's
+// length short of it, exactly the characters that no later byte can change.
+template <typename Rules>
+bool ScanCharactersUntil(
+    const std::uint8_t* bytes, Index length, Index limit, Index& i, std::int64_t& gathered)
 {
-    Evidence evidence;
-    Index i = 0;
-    while (i < length) {
-        Index stop = length;
+    while (i < limit) {
+        Index stop = limit;
 #if LABELON_ENCODING_BLOCKS
         if (length - i >= kBlockSize) {
             const BlockOutcome block = Rules::ScanBlock(Block(bytes + i));
             if (block.ok) {
-                evidence.gathered += block.gathered;
+                gathered += block.gathered;
                 i += block.advance;
                 continue;
             }
-            stop = i + kBlockSize;
+            stop = std::min(i + kBlockSize, limit);
         }
 #endif
-        if (!ScanExactly<Rules>(bytes, length, stop, i, evidence.gathered)) {
-            evidence.valid = false;
-            break;
-        }
+        if (!ScanExactly<Rules>(bytes, length, stop, i, gathered))
+            return false;
     }
+    return true;
+}
+
+template <typename Rules> Evidence ScanCharacters(const std::uint8_t* bytes, Index length)
+{
+    Evidence evidence;
+    Index i = 0;
+    evidence.valid = ScanCharactersUntil<Rules>(bytes, length, length, i, evidence.gathered);
     return evidence;
 }
 
@@ -585,11 +595,11 @@ BlockOutcome ScanUtf7Block(const Block& block, bool& shifted)
 }
 #endif
 
-Evidence ScanUtf7(const std::uint8_t* bytes, Index length)
+// UTF-7 needs no byte ahead: a piece is read to its end, and only
+// `shifted` goes on to the next.
+bool ScanUtf7Until(
+    const std::uint8_t* bytes, Index length, Index& i, bool& shifted, std::int64_t& gathered)
 {
-    Evidence evidence;
-    bool shifted = false;
-    Index i = 0;
     while (i < length) {
         Index stop = length;
 #if LABELON_ENCODING_BLOCKS
@@ -597,7 +607,7 @@ Evidence ScanUtf7(const std::uint8_t* bytes, Index length)
             bool shiftedAfter = shifted;
             const BlockOutcome block = ScanUtf7Block(Block(bytes + i), shiftedAfter);
             if (block.ok) {
-                evidence.gathered += block.gathered;
+                gathered += block.gathered;
                 shifted = shiftedAfter;
                 i += block.advance;
                 continue;
@@ -605,12 +615,41 @@ Evidence ScanUtf7(const std::uint8_t* bytes, Index length)
             stop = i + kBlockSize;
         }
 #endif
-        if (!ScanUtf7Exactly(bytes, stop, i, shifted, evidence.gathered)) {
-            evidence.valid = false;
-            break;
-        }
+        if (!ScanUtf7Exactly(bytes, stop, i, shifted, gathered))
+            return false;
     }
+    return true;
+}
+
+Evidence ScanUtf7(const std::uint8_t* bytes, Index length)
+{
+    Evidence evidence;
+    bool shifted = false;
+    Index i = 0;
+    evidence.valid = ScanUtf7Until(bytes, length, i, shifted, evidence.gathered);
     return evidence;
+}
+
+// The longest escape sequence that IsJIS knows.
+constexpr Index kLongestJisEscape = 6;
+
+enum class JisFinding { Found, Refuted, Undecided };
+
+// From `i`, looks for the first byte above 0x7F (refuted) or escape
+// sequence (found). Short of the end it waits, at `i`, on an escape byte
+// that has fewer bytes after it than the longest sequence.
+JisFinding ScanJisUntil(const std::uint8_t* bytes, Index length, bool atEnd, Index& i)
+{
+    for (i = FindHighOrEscape(bytes, i, length); i < length;
+         i = FindHighOrEscape(bytes, i + 1, length)) {
+        if (!IsASCII(bytes[i]))
+            return JisFinding::Refuted;
+        if (!atEnd && length - i < kLongestJisEscape)
+            return JisFinding::Undecided;
+        if (JisEscapeAt(bytes + i, length - i))
+            return JisFinding::Found;
+    }
+    return atEnd ? JisFinding::Refuted : JisFinding::Undecided;
 }
 
 // ---- Decision ----------------------------------------------------------------
@@ -639,27 +678,61 @@ bool StrictlyGreatest(int count, int other1, int other2, int other3)
     return count > other1 && count > other2 && count > other3;
 }
 
+struct TestResult {
+    bool valid;
+    int count;
+};
+
 // A test that failed still competes with what it counted before failing,
 // so its partial count can make the answer undecided.
-int DecideByEvidence(const std::uint8_t* bytes, int lastIndex, TIgnoreEncodes ignore)
+int Decide(TestResult sjis, TestResult euc, TestResult utf8, TestResult utf7)
 {
-    int sjisCount = 0;
-    int eucCount = 0;
-    int utf8Count = 0;
-    int utf7Count = 0;
-    const bool sjis = IsSJIS(bytes, lastIndex, sjisCount, ignore);
-    const bool euc = IsEUC(bytes, lastIndex, eucCount, ignore);
-    const bool utf8 = IsUTF8(bytes, lastIndex, utf8Count, ignore);
-    const bool utf7 = IsUTF7(bytes, lastIndex, utf7Count, ignore);
-    if (euc && StrictlyGreatest(eucCount, sjisCount, utf8Count, utf7Count))
+    if (euc.valid && StrictlyGreatest(euc.count, sjis.count, utf8.count, utf7.count))
         return etEUC;
-    if (sjis && StrictlyGreatest(sjisCount, eucCount, utf8Count, utf7Count))
+    if (sjis.valid && StrictlyGreatest(sjis.count, euc.count, utf8.count, utf7.count))
         return etSJIS;
-    if (utf8 && StrictlyGreatest(utf8Count, sjisCount, eucCount, utf7Count))
+    if (utf8.valid && StrictlyGreatest(utf8.count, sjis.count, euc.count, utf7.count))
         return etUTF8;
-    if (utf7 && StrictlyGreatest(utf7Count, sjisCount, eucCount, utf8Count))
+    if (utf7.valid && StrictlyGreatest(utf7.count, sjis.count, euc.count, utf8.count))
         return etUTF7;
     return etUndecided;
+}
+
+int DecideByEvidence(const std::uint8_t* bytes, int lastIndex, TIgnoreEncodes ignore)
+{
+    TestResult sjis {false, 0}, euc {false, 0}, utf8 {false, 0}, utf7 {false, 0};
+    sjis.valid = IsSJIS(bytes, lastIndex, sjis.count, ignore);
+    euc.valid = IsEUC(bytes, lastIndex, euc.count, ignore);
+    utf8.valid = IsUTF8(bytes, lastIndex, utf8.count, ignore);
+    utf7.valid = IsUTF7(bytes, lastIndex, utf7.count, ignore);
+    return Decide(sjis, euc, utf8, utf7);
+}
+
+TestResult ResultOf(const EncodingDetector::Pass& pass)
+{
+    int count = 0;
+    const bool valid = Report({pass.valid, pass.gathered}, count);
+    return {valid, count};
+}
+
+// A pass that a test in `ignore` never runs: invalid, nothing gathered.
+EncodingDetector::Pass PassFor(TIgnoreEncodes ignore, TIgnoreEncode test)
+{
+    EncodingDetector::Pass pass;
+    if (ignore.contains(test))
+        pass = {false, false, 0, 0};
+    return pass;
+}
+
+template <typename Rules>
+void StepCharacters(EncodingDetector::Pass& pass, const std::uint8_t* bytes, Index length,
+    bool atEnd, Index longest)
+{
+    if (!pass.running)
+        return;
+    const Index limit = atEnd ? length : length - std::min(length, longest - 1);
+    if (!ScanCharactersUntil<Rules>(bytes, length, limit, pass.resume, pass.gathered))
+        pass = {false, false, pass.gathered, 0};
 }
 
 // The stream's size, measured without moving it; 0 when it cannot seek.
@@ -757,13 +830,117 @@ int CheckEncoding(std::istream& stream, int maxBytes, TIgnoreEncodes ignore)
     if (size <= 0)
         return etUndecided;
     const std::streamoff wanted = maxBytes > 0 && maxBytes <= size ? maxBytes : size;
-    const auto count = static_cast<std::size_t>(std::min<std::streamoff>(wanted, INT_MAX));
+    std::streamoff left = std::min<std::streamoff>(wanted, INT_MAX);
     stream.seekg(0);
-    std::vector<std::uint8_t> buffer(count);
-    stream.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(count));
-    if (static_cast<std::size_t>(stream.gcount()) != count)
-        throw std::ios_base::failure("CheckEncoding: the stream ended before its size");
-    return CheckEncoding(buffer.data(), static_cast<int>(count) - 1, ignore);
+    EncodingDetector detector(ignore);
+    std::vector<std::uint8_t> block(std::size_t {1} << 16);
+    while (left > 0 && !detector.Decided()) {
+        const auto count = static_cast<std::streamsize>(
+            std::min<std::streamoff>(left, static_cast<std::streamoff>(block.size())));
+        stream.read(reinterpret_cast<char*>(block.data()), count);
+        if (stream.gcount() != count)
+            throw std::ios_base::failure("CheckEncoding: the stream ended before its size");
+        detector.Feed(block.data(), static_cast<std::size_t>(count));
+        left -= count;
+    }
+    return detector.Finish();
+}
+
+EncodingDetector::EncodingDetector(TIgnoreEncodes ignore)
+    : m_ignore(ignore)
+    , m_sjis(PassFor(ignore, ieSJIS))
+    , m_euc(PassFor(ignore, ieEUC))
+    , m_utf8(PassFor(ignore, ieUTF8))
+    , m_utf7(PassFor(ignore, ieUTF7))
+    , m_jis(PassFor(ignore, ieJIS))
+{
+}
+
+void EncodingDetector::Feed(const std::uint8_t* bytes, std::size_t size)
+{
+    const std::size_t toHead = std::min(size, sizeof m_head - m_headSize);
+    std::memcpy(m_head + m_headSize, bytes, toHead);
+    m_headSize += toHead;
+    if (Decided())
+        return;
+    if (!m_kept.empty()) {
+        // Finish what the last piece cut short with the start of this one;
+        // then every running pass stands inside this piece.
+        constexpr std::size_t kJoined = 64;
+        const std::size_t joined = std::min(size, kJoined);
+        const Index pieceStart = m_kept.size();
+        m_kept.insert(m_kept.end(), bytes, bytes + joined);
+        Scan(m_kept.data(), m_kept.size(), false);
+        if (joined == size) {
+            Keep(m_kept.data(), m_kept.size());
+            return;
+        }
+        for (Pass* pass : {&m_sjis, &m_euc, &m_utf8, &m_utf7, &m_jis})
+            pass->resume -= pass->running ? pieceStart : 0;
+        m_kept.clear();
+    }
+    Scan(bytes, size, false);
+    Keep(bytes, size);
+}
+
+bool EncodingDetector::Decided() const
+{
+    // Until four bytes are in, a longer mark may still begin as a shorter one.
+    if (m_headSize < sizeof m_head)
+        return false;
+    if (BOMCheck(m_head, static_cast<int>(m_headSize) - 1, m_ignore) != btNone || m_jisFound)
+        return true;
+    return !m_jis.running && !m_sjis.running && !m_euc.running && !m_utf8.running
+        && !m_utf7.running;
+}
+
+int EncodingDetector::Finish()
+{
+    if (m_headSize == 0)
+        return etUndecided;
+    if (!Decided())
+        Scan(m_kept.data(), m_kept.size(), true);
+    if (const TBOMType mark = BOMCheck(m_head, static_cast<int>(m_headSize) - 1, m_ignore);
+        mark != btNone)
+        return CodeForMark(mark);
+    if (m_jisFound)
+        return etJIS;
+    return Decide(ResultOf(m_sjis), ResultOf(m_euc), ResultOf(m_utf8), ResultOf(m_utf7));
+}
+
+void EncodingDetector::Scan(const std::uint8_t* bytes, std::size_t length, bool atEnd)
+{
+    StepCharacters<SjisRules>(m_sjis, bytes, length, atEnd, 2);
+    StepCharacters<EucRules>(m_euc, bytes, length, atEnd, 3);
+    StepCharacters<Utf8Rules>(m_utf8, bytes, length, atEnd, 4);
+    if (m_utf7.running
+        && !ScanUtf7Until(bytes, length, m_utf7.resume, m_utf7Shifted, m_utf7.gathered))
+        m_utf7 = {false, false, m_utf7.gathered, 0};
+    if (m_jis.running) {
+        const JisFinding finding = ScanJisUntil(bytes, length, atEnd, m_jis.resume);
+        if (finding != JisFinding::Undecided) {
+            m_jisFound = finding == JisFinding::Found;
+            m_jis.running = false;
+        }
+    }
+}
+
+// Keeps the bytes of [bytes, bytes + length) that some running pass has yet
+// to read: a character or an escape sequence cut short, a few bytes at most.
+void EncodingDetector::Keep(const std::uint8_t* bytes, std::size_t length)
+{
+    Index scanned = length;
+    for (const Pass* pass : {&m_sjis, &m_euc, &m_utf8, &m_utf7, &m_jis}) {
+        if (pass->running)
+            scanned = std::min(scanned, pass->resume);
+    }
+    // bytes may point into m_kept itself.
+    std::vector<std::uint8_t> rest(bytes + scanned, bytes + length);
+    m_kept.swap(rest);
+    for (Pass* pass : {&m_sjis, &m_euc, &m_utf8, &m_utf7, &m_jis}) {
+        if (pass->running)
+            pass->resume -= scanned;
+    }
 }
 
 const char* EncodingCodeName(int code)

@@ -78,7 +78,7 @@ void SetBox(QCheckBox* box, bool enabled, bool ticked)
 }
 
 using Grid = decltype(TDialog1::CheckGrid);
-using TickedStates = std::array<std::array<bool, TDialog1::kGridSize>, TDialog1::kGridSize>;
+using TickedStates = TDialog1::TickedStates;
 
 TickedStates TickedStatesOf(const Grid& grid)
 {
@@ -173,14 +173,23 @@ void TDialog1::ApplyDefinition(const TLabelDefinition& definition, QDate today)
 
 bool TDialog1::Execute()
 {
-    const QDate dateBefore = PrintDate();
-    const TickedStates tickedBefore = TickedStatesOf(CheckGrid);
+    const Choices before = CurrentChoices();
     if (exec() != QDialog::Accepted) {
-        DateTimePicker1->setDate(dateBefore);
-        RestoreTicked(CheckGrid, tickedBefore);
+        RestoreChoices(before);
         return false;
     }
-    return PrintDate() != dateBefore || TickedStatesOf(CheckGrid) != tickedBefore;
+    return CurrentChoices() != before;
+}
+
+TDialog1::Choices TDialog1::CurrentChoices() const
+{
+    return {PrintDate(), TickedStatesOf(CheckGrid)};
+}
+
+void TDialog1::RestoreChoices(const Choices& choices)
+{
+    DateTimePicker1->setDate(choices.date);
+    RestoreTicked(CheckGrid, choices.ticked);
 }
 
 QDate TDialog1::PrintDate() const

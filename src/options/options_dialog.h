@@ -22,6 +22,14 @@ class TDialog1 : public QDialog {
 
 public:
     static constexpr int kGridSize = kSelectableGridSize;
+    using TickedStates = std::array<std::array<bool, kGridSize>, kGridSize>;
+
+    // What the user chooses here: the date and the ticked boxes ([row][column]).
+    struct Choices {
+        QDate date;
+        TickedStates ticked;
+        bool operator==(const Choices&) const = default;
+    };
 
     explicit TDialog1(QWidget* parent = nullptr);
 
@@ -34,6 +42,10 @@ public:
     bool Execute();
 
     QDate PrintDate() const;
+
+    Choices CurrentChoices() const;
+    // Puts earlier choices back; the enabled states stay as they are.
+    void RestoreChoices(const Choices& choices);
 
     // The controls, reachable for the window and for tests.
     QPushButton* btnOK;

@@ -23,7 +23,8 @@ qreal TickLength(int mm)
 
 void DrawRulers(QPainter& painter, QSizeF paperMm)
 {
-    painter.setFont(LabelFont(painter.font(), kRulerDigitsMm, *painter.device()));
+    painter.setFont(
+        LabelFont(painter.font(), kRulerDigitsMm, *painter.device()).font); // small: never scaled
     const QFontMetricsF metrics(painter.font(), painter.device());
     for (int mm = 1; mm < paperMm.width(); ++mm) {
         painter.drawLine(QPointF(mm, 0), QPointF(mm, TickLength(mm)));

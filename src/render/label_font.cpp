@@ -20,25 +20,39 @@ qreal CellHeightPerEm(const QFont& face)
     return cell > 0 ? cell / kReferenceSize : 1;
 }
 
-// Far beyond any page; keeps glyph rasterising within what the font engine handles.
-constexpr qreal kLargestEm = 1.0e6;
-
-} // namespace
-
-QFont LabelFont(const QFont& face, std::int32_t height, const QPaintDevice& device)
+QFont UnsizedFont(const QFont& face)
 {
     QFont font = face;
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::PreferOutline);
+    // Whether missing glyphs come from other faces stays the face's choice.
+    font.setStyleStrategy(
+        QFont::StyleStrategy(QFont::PreferOutline | (face.styleStrategy() & QFont::NoFontMerging)));
+    return font;
+}
+
+} // namespace
+
+ScaledFont LabelFont(const QFont& face, std::int32_t height, const QPaintDevice& device)
+{
+    ScaledFont scaled {UnsizedFont(face), 1};
     if (height == 0)
-        return font;
+        return scaled;
 
     const qreal requested = std::abs(static_cast<qreal>(height));
-    const qreal em = height > 0 ? requested / CellHeightPerEm(font) : requested;
+    const qreal em = height > 0 ? requested / CellHeightPerEm(scaled.font) : requested;
+    // Without hinting, glyphs scale exactly: a huge em is a smaller one drawn larger.
+    scaled.scale = std::max<qreal>(1, em / kLargestOutlineEm);
     // Point sizes are turned into pixels with the device's resolution, and
     // the painter's mapping then turns those pixels into logical units.
-    font.setPointSizeF(std::min(em, kLargestEm) * 72.0 / device.logicalDpiY());
-    return font;
+    scaled.font.setPointSizeF(em / scaled.scale * 72.0 / device.logicalDpiY());
+    return scaled;
+}
+
+std::int64_t DrawnCellHeight(const QFont& face, std::int32_t height)
+{
+    if (height >= 0)
+        return height;
+    return std::llround(-static_cast<qreal>(height) * CellHeightPerEm(UnsizedFont(face)));
 }
 
 void UseDefinitionFace(QPainter& painter, const TLabelPaper& paper)

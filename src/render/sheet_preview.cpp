@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <new>
 
 namespace labelon {
 namespace {
@@ -97,6 +98,8 @@ QImage RenderSheetPreview(
     if (size.isEmpty())
         return {};
     QImage picture(size, QImage::Format_RGB32);
+    if (picture.isNull()) // Qt answers a failed allocation with a null image
+        throw std::bad_alloc();
     picture.fill(Qt::white);
 
     QPainter painter(&picture);

@@ -20,7 +20,8 @@ inline constexpr std::int64_t kPreviewMaxPixels = std::int64_t {1} << 25;
 // Empty when the paper's width or height is 0 or less: there is no picture.
 QSize PreviewPictureSize(const TLabelPaper& paper);
 
-// A null image when there is no picture.
+// A null image when there is no picture; std::bad_alloc when there is no
+// memory for it.
 QImage RenderSheetPreview(
     const TLabelDefinition& definition, QDate printDate, const LabelSelection& isSelected);
 

@@ -60,22 +60,14 @@ QSizeF VisibleUnits(const QPainter& painter, const TLabelPaper& paper)
         std::ceil(std::max<qreal>(shown.bottom(), paper.height))};
 }
 
-QString PaperWithoutSize(const TLabelPaper& paper)
-{
-    return QStringLiteral(
-        "用紙の幅と高さが 0 より大きくないため印刷できません (width = %1, height = %2)")
-        .arg(paper.width)
-        .arg(paper.height);
-}
-
 // Begins the job, lets prepare set up the painter once, then draws the same
 // page copies times, asking the progress between pages.
 QString DrawPages(QPagedPaintDevice& device, const TLabelPaper& paper, int copies,
     const PageOptions& options, const std::function<void(QPainter&)>& prepare,
     const std::function<void(QPainter&)>& drawPage)
 {
-    if (paper.width <= 0 || paper.height <= 0)
-        return PaperWithoutSize(paper);
+    if (QString reason = UnprintablePaperReason(paper); !reason.isEmpty())
+        return reason;
     UseWholePaper(device);
     QPainter painter;
     if (!painter.begin(&device))
@@ -122,6 +114,16 @@ bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const LabelSe
         }
     }
     return false;
+}
+
+QString UnprintablePaperReason(const TLabelPaper& paper)
+{
+    if (paper.width > 0 && paper.height > 0)
+        return {};
+    return QStringLiteral(
+        "用紙の幅と高さが 0 より大きくないため印刷できません (width = %1, height = %2)")
+        .arg(paper.width)
+        .arg(paper.height);
 }
 
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,

@@ -21,6 +21,10 @@ namespace labelon {
 bool NeedsCopiesConfirmation(
     const TLabelPaper& paper, int copies, const LabelSelection& isSelected);
 
+// Why a sheet of this paper cannot be printed (a width or height of 0 or
+// less), or empty when it can.
+QString UnprintablePaperReason(const TLabelPaper& paper);
+
 // Told after each page: pages done and pages in all. Returning false stops
 // the job before the next page.
 using PageProgress = std::function<bool(int pagesDone, int pagesTotal)>;

@@ -2,22 +2,29 @@
 
 #include "definition/test_files.h"
 #include "options/options_dialog.h"
+#include "settings/profile_file.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <sys/stat.h>
 
 namespace labelon {
 namespace {
@@ -270,6 +277,7 @@ TEST(WindowSettings, ReadsOnlyPositiveIntegersAndWritesOnClose)
         {"no file", QByteArray(), QSize(651, 358)},
         {"width only", "[MainForm]\nWidth=800\n", QSize(800, 358)},
         {"both", "[MainForm]\nWidth=700\nHeight=500\n", QSize(700, 500)},
+        {"names without regard to case", "[mainform]\nwidth=700\nHEIGHT=500\n", QSize(700, 500)},
         {"zero", "[MainForm]\nWidth=0\nHeight=400\n", QSize(651, 400)},
         {"negative", "[MainForm]\nWidth=-1\nHeight=-5\n", QSize(651, 358)},
         {"not a number", "[MainForm]\nWidth=abc\nHeight=12px\n", QSize(651, 358)},
@@ -280,21 +288,62 @@ TEST(WindowSettings, ReadsOnlyPositiveIntegersAndWritesOnClose)
         TestFiles files;
         const QString ini = files.path(QStringLiteral("labelon.ini"));
         if (!c.ini.isEmpty())
-            files.write(QStringLiteral("labelon.ini"), c.ini + "[Keep]\nName=kept\n");
+            files.write(QStringLiteral("labelon.ini"), c.ini + "[Keep]\nName=kept ; as it was\n");
         {
             TForm1 form(ini);
             EXPECT_EQ(form.size(), c.size);
             form.resize(640, 480);
             form.close();
         }
-        const QSettings written(ini, QSettings::IniFormat);
-        EXPECT_EQ(written.value(QStringLiteral("MainForm/Width")).toInt(), 640);
-        EXPECT_EQ(written.value(QStringLiteral("MainForm/Height")).toInt(), 480);
+        const QByteArray written = ReadProfileFile(ini);
+        EXPECT_EQ(ProfileInteger(written, u"MainForm", u"Width"), 640);
+        EXPECT_EQ(ProfileInteger(written, u"MainForm", u"Height"), 480);
         if (!c.ini.isEmpty()) {
-            EXPECT_EQ(
-                written.value(QStringLiteral("Keep/Name")).toString(), QStringLiteral("kept"));
+            EXPECT_TRUE(written.contains("[Keep]\nName=kept ; as it was\n"));
         }
     }
+}
+
+TEST(WindowSettings, FirstCloseWritesTheSectionWidthThenHeight)
+{
+    TestFiles files;
+    const QString ini = files.path(QStringLiteral("labelon.ini"));
+    {
+        TForm1 form(ini);
+        form.close();
+    }
+    EXPECT_TRUE(ReadProfileFile(ini).startsWith("[MainForm]\nWidth=651\nHeight=358\n"));
+}
+
+TEST(WindowSettings, SizeIsCutToTheScreenAndPlaceAndStateComeBack)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    TestFiles files;
+    const QString ini = files.write(
+        QStringLiteral("labelon.ini"), "[MainForm]\nWidth=40000\nHeight=40000\nMaximized=1\n");
+    {
+        TForm1 form(ini);
+        EXPECT_EQ(form.size(), available.size());
+        EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+        form.setWindowState(Qt::WindowNoState);
+        form.setGeometry(available.x() + 7, available.y() + 9, 300, 200);
+        form.close();
+    }
+    const QByteArray written = ReadProfileFile(ini);
+    EXPECT_EQ(ProfileInteger(written, u"MainForm", u"Width"), 300);
+    EXPECT_EQ(ProfileInteger(written, u"MainForm", u"Maximized"), 0);
+    TForm1 again(ini);
+    EXPECT_EQ(again.geometry(), QRect(available.x() + 7, available.y() + 9, 300, 200));
+    EXPECT_FALSE(again.windowState() & Qt::WindowMaximized);
+}
+
+TEST(WindowSettings, PipeAtTheSettingsPathIsNotWaitedOn)
+{
+    TestFiles files;
+    const QString ini = files.path(QStringLiteral("labelon.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    TForm1 form(ini); // would block here if the pipe were opened for reading
+    EXPECT_EQ(form.size(), QSize(651, 358));
 }
 
 TEST(WindowSettings, FailedWriteIsShownAndTheWindowStillCloses)
@@ -310,6 +359,179 @@ TEST(WindowSettings, FailedWriteIsShownAndTheWindowStillCloses)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].text.contains(blocked));
     EXPECT_FALSE(form.isVisible());
+}
+
+// Runs action, which opens a modal window, and answers that window with
+// answer once it is up; the modal window may take a while to come.
+void AnswerModal(const std::function<void()>& action, const std::function<void(QWidget*)>& answer)
+{
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll.stop();
+            answer(modal);
+        }
+    });
+    poll.start();
+    action();
+}
+
+TEST(MainWindow, TitleNamesTheLoadedFileAndKeepsItWhenALoadFails)
+{
+    Window window;
+    window.form.LoadDefinitionFile(
+        window.files.writeDefinition(QStringLiteral("shop.txt"), kSheet));
+    EXPECT_EQ(window.form.windowTitle(), QStringLiteral("shop.txt — ラベロン"));
+    window.form.LoadDefinitionFile(window.files.path(QStringLiteral("missing.txt")));
+    EXPECT_EQ(window.form.windowTitle(), QStringLiteral("shop.txt — ラベロン"));
+}
+
+TEST(MainWindow, PreviewThatCannotBeDrawnChangesNothing)
+{
+    Window window;
+    window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("a.txt"), kSheet));
+    window.form.Dialog1()->CheckGrid[1][1]->setChecked(false);
+    const Snapshot before(window.form);
+    const QString title = window.form.windowTitle();
+
+    // As when the picture's memory cannot be had: RenderSheetPreview gives a null image.
+    window.form.setPreviewRenderer(
+        [](const TLabelDefinition&, QDate, const LabelSelection&) { return QImage(); });
+    const QString other = window.files.writeDefinition(QStringLiteral("b.txt"),
+        QString(kSheet).replace(QStringLiteral("columns = 2"), QStringLiteral("columns = 3")));
+    window.form.LoadDefinitionFile(other);
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(window.shown[0].text.isEmpty());
+    EXPECT_TRUE(Snapshot(window.form) == before);
+    EXPECT_EQ(window.form.windowTitle(), title);
+
+    // The options dialog goes back to what the picture on screen shows.
+    QTimer::singleShot(0, [&window] {
+        window.form.Dialog1()->CheckGrid[0][0]->setChecked(false);
+        window.form.Dialog1()->accept();
+    });
+    window.form.mOption->trigger();
+    EXPECT_EQ(window.shown.size(), 2u);
+    EXPECT_TRUE(Snapshot(window.form) == before);
+}
+
+TEST(MainWindow, PrintWithoutPaperSaysSoBeforeThePrintDialog)
+{
+    Window window;
+    bool dialogShown = false;
+    AnswerModal([&] { window.form.mPrint->trigger(); },
+        [&](QWidget* modal) {
+            dialogShown = true;
+            modal->close();
+        });
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_TRUE(window.shown[0].text.contains(QStringLiteral("width = 0")));
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(window.form.findChild<QPrintDialog*>(), nullptr);
+}
+
+TEST(MainWindow, PrintDialogOffersNoChoicesThatPrintingIgnores)
+{
+    Window window;
+    window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("a.txt"), kSheet));
+    QPrintDialog* seen = nullptr;
+    std::vector<std::string> offered;
+    AnswerModal([&] { window.form.mPrint->trigger(); },
+        [&](QWidget* modal) {
+            seen = qobject_cast<QPrintDialog*>(modal);
+            // The choices sit below "Options >>", folded away at first.
+            for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+                if (button->text().contains(QStringLiteral(">>")))
+                    button->click();
+            }
+            // Page ranges, the current page, a selection and collation, wherever Qt puts them.
+            for (const char* name : {"printRange", "pagesRadioButton", "printCurrentPage",
+                     "printSelection", "collate", "from", "to", "pagesLineEdit"}) {
+                const QWidget* choice = modal->findChild<QWidget*>(QString::fromLatin1(name));
+                if (choice && choice->isVisibleTo(modal) && choice->isEnabledTo(modal))
+                    offered.push_back(name);
+            }
+            modal->close();
+        });
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(seen->testOption(QAbstractPrintDialog::PrintToFile));
+    for (const auto option :
+        {QAbstractPrintDialog::PrintPageRange, QAbstractPrintDialog::PrintCurrentPage,
+            QAbstractPrintDialog::PrintSelection, QAbstractPrintDialog::PrintCollateCopies})
+        EXPECT_FALSE(seen->testOption(option));
+    EXPECT_EQ(offered, std::vector<std::string>());
+    EXPECT_TRUE(window.shown.empty());
+}
+
+TEST(MainWindow, KeysOpenPrintAndClose)
+{
+    Window window;
+    window.form.show();
+    const auto press = [&window](Qt::Key key) {
+        window.form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window.form));
+        QTest::keyClick(&window.form, key, Qt::ControlModifier);
+    };
+    press(Qt::Key_P); // nothing loaded: says so at once
+    EXPECT_EQ(window.shown.size(), 1u);
+    press(Qt::Key_Q);
+    EXPECT_FALSE(window.form.isVisible());
+    window.form.show();
+    QString opened;
+    AnswerModal([&] { press(Qt::Key_O); },
+        [&](QWidget* modal) {
+            opened = modal->windowTitle();
+            modal->close();
+        });
+    EXPECT_EQ(opened, window.form.OpenDialog().windowTitle());
+    EXPECT_EQ(window.shown.size(), 1u);
+    // The menu keeps its texts.
+    EXPECT_EQ(window.form.mOpen->text(), QStringLiteral("開く"));
+    EXPECT_EQ(window.form.mPrint->text(), QStringLiteral("印刷"));
+}
+
+TEST(MainWindow, OpenStartsWhereTheUsersSheetsAreAndRemembersIt)
+{
+    TestFiles files;
+    const QString ini = files.path(QStringLiteral("labelon.ini"));
+    QDir(files.path(QString())).mkpath(QStringLiteral("sheets"));
+    const QString sheets = files.path(QStringLiteral("sheets"));
+    const QString sheet = files.writeDefinition(QStringLiteral("sheets/shop.txt"), kSheet);
+    const QString fallback = files.writeDefinition(QStringLiteral("default.txt"), kSheet);
+    {
+        TForm1 form(ini);
+        form.LoadDefinitionFile(fallback, false); // the default sheet beside the program
+        EXPECT_EQ(form.OpenDialog().directory().absolutePath(), QFileInfo(fallback).absolutePath());
+        form.LoadDefinitionFile(sheet);
+        EXPECT_EQ(form.OpenDialog().directory().absolutePath(), sheets);
+        form.close();
+    }
+    EXPECT_EQ(ProfileString(ReadProfileFile(ini), u"MainForm", u"OpenFolder"), sheets);
+    TForm1 next(ini);
+    next.LoadDefinitionFile(fallback, false);
+    EXPECT_EQ(next.OpenDialog().directory().absolutePath(), sheets);
+}
+
+TEST(MainWindow, FolderWithALineBreakIsNotKeptButTheWindowIs)
+{
+    TestFiles files;
+    const QString ini = files.path(QStringLiteral("labelon.ini"));
+    QDir(files.path(QString())).mkpath(QStringLiteral("a\n[Evil]"));
+    const QString sheet = files.writeDefinition(QStringLiteral("a\n[Evil]/shop.txt"), kSheet);
+    std::vector<Message> shown;
+    {
+        TForm1 form(ini);
+        form.setMessageSink([&](const Message& message) { shown.push_back(message); });
+        form.LoadDefinitionFile(sheet);
+        form.close();
+    }
+    EXPECT_TRUE(shown.empty());
+    const QByteArray written = ReadProfileFile(ini);
+    EXPECT_EQ(ProfileInteger(written, u"MainForm", u"Width"), 651);
+    EXPECT_FALSE(ProfileString(written, u"MainForm", u"OpenFolder").has_value());
+    EXPECT_FALSE(written.contains("[Evil]"));
 }
 
 } // namespace

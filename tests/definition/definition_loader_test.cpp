@@ -134,6 +134,27 @@ TEST(LoadDefinition, UnreadableFilesLoadNothing)
     EXPECT_FALSE(undecided.definition);
 }
 
+// A valid definition padded with comments past a mebibyte: refused before it
+// is read, in the words of any other read failure; in memory too.
+TEST(LoadDefinition, DefinitionsLargerThanAMebibyteAreReadErrors)
+{
+    TestFiles files;
+    QByteArray padded = QByteArray("\xEF\xBB\xBF") + kPaper.toUtf8();
+    padded += QByteArray(kMaxDefinitionBytes + 1 - padded.size(), ';');
+    const QString path = files.write(QStringLiteral("padded.txt"), padded);
+    const std::vector<Message> expected
+        = {{QStringLiteral("File Read Error"), QString(), MessageIcon::None},
+            {path + QStringLiteral(" を開けませんでした"), QStringLiteral("File Read Error"),
+                MessageIcon::Error}};
+    for (const LoadResult& result : {LoadDefinition(path), LoadDefinitionBytes(path, padded)}) {
+        EXPECT_EQ(result.messages, expected);
+        EXPECT_FALSE(result.loaded);
+        EXPECT_FALSE(result.encoding);
+    }
+    padded.chop(1);
+    EXPECT_TRUE(LoadDefinitionBytes(path, padded).loaded) << "a mebibyte itself loads";
+}
+
 TEST(LoadDefinition, FailedFontCheckLoadsNothingAfterTheWarning)
 {
     TestFiles files;

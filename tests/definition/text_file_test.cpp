@@ -6,8 +6,12 @@
 
 #include <QFileInfo>
 
+#include "platform/regular_file.h"
+
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace labelon {
@@ -131,15 +135,91 @@ TEST(ReadTextFile, UnopenableFileNamesItsFullPathAndTheReason)
     EXPECT_TRUE(folder.messages[0].text.startsWith(QStringLiteral("ファイル ")));
 }
 
+TEST(ReadTextFile, FilesLargerThanAMebibyteAreRefusedUnread)
+{
+    const QByteArray mark("\xEF\xBB\xBF");
+    struct Case {
+        const char* name;
+        qint64 size; // a UTF-8 mark, then letters, or a sparse file
+        bool sparse;
+        bool read;
+    };
+    const Case cases[] = {
+        {"exactly a mebibyte", kMaxDefinitionBytes, false, true},
+        {"a byte more", kMaxDefinitionBytes + 1, false, false},
+        {"2 GB with nothing written", qint64 {2} << 30, true, false},
+        {"beyond what an int indexes", qint64 {5} << 30, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFiles files;
+        QString path;
+        if (c.sparse) {
+            path = files.path(QStringLiteral("big.txt"));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(c.size));
+        } else {
+            path = files.write(QStringLiteral("big.txt"), mark + QByteArray(c.size - 3, 'a'));
+        }
+        const TextFileResult result = ReadTextFile(path);
+        EXPECT_EQ(result.text.has_value(), c.read);
+        if (!c.read) {
+            EXPECT_EQ(result.messages, std::vector<Message> {kPlainFileReadError});
+        }
+    }
+}
+
 #ifdef Q_OS_UNIX
-TEST(ReadTextFile, NamedPipeIsAReadFailureNotAHang)
+// Decided on the opened file, which is opened without waiting: a pipe with
+// or without a writer, a device that never ends, or a link to any of them.
+TEST(ReadTextFile, FilesThatAreNotRegularAreReadFailuresNotHangs)
 {
     TestFiles files;
     const QString fifo = files.path(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const TextFileResult result = ReadTextFile(fifo);
-    EXPECT_FALSE(result.text);
-    EXPECT_EQ(result.messages, std::vector<Message> {kPlainFileReadError});
+    const QString busyFifo = files.path(QStringLiteral("busy-pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(busyFifo).constData(), 0600), 0);
+    // A writer keeps the second pipe open; reading it would wait for ever.
+    const int reader = ::open(QFile::encodeName(busyFifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int writer = ::open(QFile::encodeName(busyFifo).constData(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    const QString linkToFifo = files.path(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(fifo, linkToFifo));
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    const Case cases[] = {
+        {"named pipe without a writer", fifo},
+        {"named pipe with a writer", busyFifo},
+        {"link to a named pipe", linkToFifo},
+        {"endless device", QStringLiteral("/dev/zero")},
+        {"terminal-like device", QStringLiteral("/dev/null")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextFileResult result = ReadTextFile(c.path);
+        EXPECT_FALSE(result.text);
+        EXPECT_EQ(result.messages, std::vector<Message> {kPlainFileReadError});
+    }
+    ::close(writer);
+    ::close(reader);
+}
+
+TEST(ReadTextFile, NamesThatAreNotUtf8Open)
+{
+    TestFiles files;
+    const QByteArray name = QFile::encodeName(files.path(QString())) + "/\x93\xFA\xE9.txt";
+    const QByteArray text("\xEF\xBB\xBF[LabelPaper]\n");
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, text.constData(), text.size()), text.size());
+    ::close(fd);
+    const TextFileResult result = ReadTextFile(FileNameFromNative(name));
+    EXPECT_EQ(result.text, QStringLiteral("[LabelPaper]\n"));
+    ::unlink(name.constData()); // the temporary folder cannot name it
 }
 #endif
 

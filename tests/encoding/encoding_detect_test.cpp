@@ -489,6 +489,36 @@ private:
     bool m_seekable;
 };
 
+// The stream is read in blocks of 64 KiB; what decides lies past the first.
+TEST(CheckEncodingStream, LongStreamsAnswerAsOneBuffer)
+{
+    constexpr std::size_t kBlock = 65536;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Bytes sjisKanji = {0x93, 0xFA};       // 日
+    const Bytes utf8Kanji = {0xE6, 0x97, 0xA5}; // 日
+    const Bytes jisEscape = {0x1B, 0x24, 0x42};
+    const Case cases[] = {
+        {"Shift_JIS character across the block boundary",
+            Join({Bytes(kBlock - 1, 'a'), sjisKanji, Bytes(10, 'b')})},
+        {"UTF-8 character across the block boundary",
+            Join({Bytes(kBlock - 2, 'a'), utf8Kanji, Bytes(3, 'b')})},
+        {"escape sequence across the block boundary",
+            Join({Bytes(kBlock - 1, 'a'), jisEscape, Bytes(3, 'b')})},
+        {"invalid byte three blocks in", Join({Bytes(3 * kBlock, 'a'), Bytes {0xFF}})},
+        {"lead byte at the very end", Join({Bytes(2 * kBlock, 'a'), Bytes {0xE6}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream stream(std::string(c.bytes.begin(), c.bytes.end()));
+        EXPECT_EQ(CheckEncoding(stream, 0), CheckEncoding(c.bytes.data(), LastIndex(c.bytes)));
+        EXPECT_EQ(CheckEncoding(c.bytes.data(), LastIndex(c.bytes)),
+            reference::CheckEncoding(c.bytes.data(), LastIndex(c.bytes), kNone));
+    }
+}
+
 TEST(CheckEncodingStream, ShortReadThrows)
 {
     ShortBuffer buffer("abcd", 10, true);
@@ -703,6 +733,19 @@ void ExpectSameAsReference(const Bytes& given, TIgnoreEncodes ignore, int start)
     ASSERT_EQ(CheckEncoding(data, last, ignore), reference::CheckEncoding(data, last, ignore));
 }
 
+// The same bytes fed in pieces: cut inside characters, escape sequences and
+// the 64-byte blocks, and after every single byte.
+void ExpectPiecesAgree(const Bytes& bytes, TIgnoreEncodes ignore)
+{
+    const int expected = reference::CheckEncoding(bytes.data(), LastIndex(bytes), ignore);
+    for (std::size_t piece : {1, 2, 3, 5, 63, 64, 65, 200}) {
+        EncodingDetector detector(ignore);
+        for (std::size_t at = 0; at < bytes.size() && !detector.Decided(); at += piece)
+            detector.Feed(bytes.data() + at, std::min(piece, bytes.size() - at));
+        ASSERT_EQ(detector.Finish(), expected) << "in pieces of " << piece;
+    }
+}
+
 std::string Hex(const Bytes& bytes)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -727,6 +770,8 @@ TEST(ReferenceAgreement, RandomBuffersUnderEveryIgnoreSet)
         for (std::uint8_t bits = 0; bits < 64; ++bits) {
             const int start = nearMaxStarts[random.Below(nearMaxStarts.size())];
             ExpectSameAsReference(bytes, TIgnoreEncodes {bits}, start);
+            if (bits == 0 || random.OneIn(16))
+                ExpectPiecesAgree(bytes, TIgnoreEncodes {bits});
             if (HasFatalFailure())
                 return;
         }
@@ -775,6 +820,8 @@ TEST(ReferenceAgreement, CharactersAtEveryOffset)
                     const Bytes bytes = Join({Bytes(offset, 'a'), run, Bytes(after, '0')});
                     SCOPED_TRACE(Hex(bytes));
                     ExpectSameAsReference(bytes, kNone, 0);
+                    if (offset % 8 == 0 || (offset > 56 && offset < 72))
+                        ExpectPiecesAgree(bytes, kNone);
                     if (HasFatalFailure())
                         return;
                 }
@@ -823,6 +870,7 @@ TEST(RealTexts, GiveTheAnswerTheirFolderIsNamedFor)
             std::ifstream stream(file.path(), std::ios::binary);
             EXPECT_EQ(CheckEncoding(stream, 0), expected);
             ExpectSameAsReference(bytes, kNone, 0);
+            ExpectPiecesAgree(bytes, kNone);
         }
     }
     EXPECT_EQ(folders, 11) << "every answer has a text";

@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace labelon {
@@ -94,12 +96,88 @@ TEST(BuildLabelLayout, MeasuresWithTheCanvasFaceAtTheCellHeight)
     TLabelLayout layout;
     BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
 
-    const QFont font = LabelFont(canvas.painter.font(), 40, canvas.image);
-    const QFontMetricsF metrics(font, &canvas.image);
+    const ScaledFont font = LabelFont(canvas.painter.font(), 40, canvas.image);
+    EXPECT_EQ(font.scale, 1);
+    const QFontMetricsF metrics(font.font, &canvas.image);
     EXPECT_NEAR(metrics.height(), 40.0, 0.5); // ascent + descent make the cell
     EXPECT_EQ(layout.items[0].width,
         std::llround(metrics.horizontalAdvance(definition.captions[0].caption)));
     EXPECT_EQ(layout.items[0].x, (1000 - layout.items[0].width) / 2);
+}
+
+// A negative font height is an em; the cell drawn for it is taller, and the
+// text is centred on that cell, not on the em.
+TEST(BuildLabelLayout, EmHeightsAreCentredOnTheCellDrawn)
+{
+    Canvas canvas;
+    const QFont face = canvas.painter.font();
+    struct Case {
+        const char* name;
+        std::int32_t font_height, top, bottom;
+    };
+    const Case cases[] = {
+        {"em of 10 in a box 0..20", -10, 0, 20},
+        {"em of 10 in a box given bottom first", -10, 20, 0},
+        {"em taller than its box", -40, 0, 20},
+        {"em of 1", -1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLabelDefinition definition;
+        definition.captions[0]
+            = {true, c.font_height, c.top, c.bottom, 0, 100, QStringLiteral("日付")};
+        TLabelLayout layout;
+        BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
+
+        const ScaledFont font = LabelFont(face, c.font_height, canvas.image);
+        const qreal cell = QFontMetricsF(font.font, &canvas.image).height() * font.scale;
+        EXPECT_GT(cell, -c.font_height) << "a cell is taller than its em";
+        EXPECT_EQ(DrawnCellHeight(face, c.font_height), std::llround(cell));
+        const std::int64_t span = std::abs(c.bottom - c.top);
+        EXPECT_EQ(layout.items[0].y, std::min(c.top, c.bottom) + (span - std::llround(cell)) / 2);
+        EXPECT_EQ(layout.items[0].font_height, c.font_height);
+    }
+    TLabelDefinition definition;
+    definition.captions[0] = {true, -10, 0, 20, 0, 100, QStringLiteral("x")};
+    TLabelLayout layout;
+    BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
+    EXPECT_LT(layout.items[0].y, 5) << "not centred as a cell of -10 units (y = 15)";
+}
+
+// Widths grow in proportion to the height at every height, also where Qt
+// would fall back to drawing boxes (ems above 65535 pixels).
+TEST(BuildLabelLayout, HugeHeightsMeasureInProportion)
+{
+    Canvas canvas;
+    const QString text = QStringLiteral("賞味期限 Best before");
+    const auto widthAt = [&](std::int32_t height) {
+        TLabelDefinition definition;
+        definition.captions[0] = {true, height, 0, 0, 0, 0, text};
+        TLabelLayout layout;
+        BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
+        return static_cast<double>(layout.items[0].width);
+    };
+    const double perUnit = widthAt(1000) / 1000;
+    ASSERT_GT(perUnit, 1.0);
+    struct Case {
+        const char* name;
+        std::int32_t height;
+    };
+    const Case cases[] = {
+        {"the largest outline size", 16384},
+        {"just below the fallback", 65000},
+        {"just above the fallback", 70000},
+        {"a million", 1000000},
+        {"the largest cell", INT32_MAX},
+        {"the largest em", -INT32_MAX},
+        {"the smallest em", INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double height
+            = c.height > 0 ? c.height : DrawnCellHeight(canvas.painter.font(), c.height);
+        EXPECT_NEAR(widthAt(c.height) / height, perUnit, perUnit * 0.01);
+    }
 }
 
 // Counts dark pixels inside a rectangle of the image.
@@ -137,6 +215,86 @@ TEST(DrawLabelTexts, WritesIntoSelectedLabelsOnly)
     EXPECT_EQ(InkIn(canvas.image, QRect(50, 100, 50, 50)), 0);
     EXPECT_GT(InkIn(canvas.image, QRect(0, 100, 50, 50)), 100);
     EXPECT_GT(InkIn(canvas.image, QRect(150, 150, 50, 50)), 100);
+}
+
+// A text too large for Qt's outline engines is drawn as glyphs all the same:
+// "一" at a cell of 200000 units, on a canvas of 1 pixel per 1000 units, is
+// one horizontal bar of 200 pixels, not a box.
+TEST(DrawLabelTexts, HugeTextIsDrawnAsGlyphs)
+{
+    TLabelDefinition definition;
+    definition.paper = {true, 200000, 200000, 0, 0, 200000, 200000, 1, 1, 0, 0, QString()};
+    definition.captions[0] = {true, 200000, 0, 200000, 0, 200000, QStringLiteral("一")};
+    Canvas canvas;
+    canvas.image.fill(Qt::white);
+    canvas.painter.setWindow(0, 0, 200000, 200000);
+    canvas.painter.setViewport(0, 0, 200, 200);
+    TLabelLayout layout;
+    BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
+    DrawLabelTexts(
+        layout, canvas.painter, [](int, int) { return true; }, 200000, 200000);
+    canvas.painter.end();
+
+    const int ink = InkIn(canvas.image, QRect(0, 0, 200, 200));
+    EXPECT_GT(ink, 200) << "something is drawn";
+    EXPECT_LT(ink, 200 * 200 / 4) << "a bar, not a filled or outlined box";
+    EXPECT_EQ(InkIn(canvas.image, QRect(0, 0, 200, 40)), 0) << "nothing at the top";
+}
+
+// A mapping that stretches one way only, as a long narrow paper gets on a
+// page, makes glyphs millions of pixels tall and a hair wide. Qt judges
+// glyphs by their area, hands such ones to FreeType, which cannot render them,
+// and then reads a null bitmap: the process died here (found by the draw
+// fuzzer, whose input this is). Their outlines are filled instead.
+TEST(DrawLabelTexts, TextStretchedOneWayDoesNotCrash)
+{
+    TLabelDefinition definition;
+    definition.paper = {true, INT32_MAX, INT32_MAX, -5, -5, INT32_MAX, INT32_MIN, INT32_MAX,
+        INT32_MAX, 16776961, 1, QStringLiteral("Noto Sans CJK JP")};
+    definition.date = {true, INT32_MAX, INT32_MIN, INT32_MAX, 0, 1, 0};
+    definition.captions[0] = {true, 70000, 0, 100, 0, 100, QStringLiteral("ab")};
+    for (const bool transposed : {false, true}) {
+        SCOPED_TRACE(transposed ? "wide" : "tall");
+        Canvas canvas;
+        canvas.painter.setWindow(0, 0, transposed ? 1 : INT32_MAX, transposed ? INT32_MAX : 1);
+        canvas.painter.setViewport(0, 0, 32, 32);
+        UseDefinitionFace(canvas.painter, definition.paper);
+        TLabelLayout layout;
+        EXPECT_EQ(BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 12, 15)), 2);
+        DrawLabelTexts(
+            layout, canvas.painter, [](int c, int r) { return (c + r) % 2 == 0; },
+            std::int64_t {INT32_MAX} + 1, 2);
+    }
+}
+
+// Labels a unit apart under a text of ten million units all reach the canvas;
+// only a bounded number of them is visited (found by the draw fuzzer, which
+// waited minutes on one sheet). A text that is empty draws nothing at all.
+TEST(DrawLabelTexts, LabelsCloserThanTheirTextsAreLargeAreBounded)
+{
+    struct Case {
+        const char* name;
+        QString caption;
+        std::int64_t least, most;
+    };
+    const Case cases[] = {
+        {"huge text", QStringLiteral("x"), 1000, std::int64_t {1} << 14},
+        {"empty text", QString(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLabelDefinition definition;
+        definition.paper = {true, 100, 100, 0, 0, 1, 1, INT32_MAX, INT32_MAX, 0, 0, QString()};
+        definition.captions[0] = {true, 10000000, 0, 1, 0, 1, c.caption};
+        Canvas canvas;
+        TLabelLayout layout;
+        BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
+        std::int64_t visited = 0;
+        DrawLabelTexts(
+            layout, canvas.painter, [&](int, int) { return ++visited, false; }, 100, 100);
+        EXPECT_GE(visited, c.least);
+        EXPECT_LE(visited, c.most);
+    }
 }
 
 TEST(DrawLabelTexts, NeverWalksLabelsOffThePaper)
