@@ -91,10 +91,11 @@ std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
 
 // Qt rasterises glyphs up to a size judged by the area they cover, so a
 // mapping that stretches one way only (a long, narrow paper on a page) can
-// ask FreeType for glyphs far taller than it renders, which Qt does not
-// survive. Beyond this many pixels the outlines are filled instead, as Qt
-// itself does for large glyphs.
-constexpr qreal kLargestRasterGlyph = 4096;
+// ask FreeType for glyphs thousands of pixels long and a hair wide, which it
+// fails to render, and Qt then reads a null bitmap. Beyond this many pixels
+// along either axis the outlines are filled instead, as Qt itself does for
+// glyphs of that size under an even mapping.
+constexpr qreal kLargestRasterGlyph = 256;
 
 // A text taller than this many pixels is 64 times the largest preview: a
 // picture shows at most a sliver of one of its strokes, and filling outlines
@@ -146,6 +147,9 @@ void DrawText(QPainter& painter, PreparedText& prepared, QPointF topLeft, const 
     painter.save();
     painter.translate(topLeft);
     painter.scale(prepared.font.scale, prepared.font.scale);
+    // Smoothed like text, as Qt does when it fills large glyphs itself.
+    painter.setRenderHint(
+        QPainter::Antialiasing, painter.testRenderHint(QPainter::TextAntialiasing));
     if (size == RasterSize::Outlines)
         painter.fillPath(Outline(prepared, *painter.device(), text), painter.pen().brush());
     else
@@ -194,7 +198,7 @@ int BuildLabelLayout(
 // millions of units, or millions of labels across the paper): beyond it the
 // first ones in walking order are drawn, so that such a definition cannot
 // keep drawing for minutes.
-constexpr std::int64_t kMaxLabelsDrawn = std::int64_t {1} << 14;
+constexpr std::int64_t kMaxLabelsDrawn = std::int64_t {1} << 12;
 
 IndexRange FirstOnes(IndexRange range, std::int64_t most)
 {

@@ -278,7 +278,7 @@ TEST(DrawLabelTexts, LabelsCloserThanTheirTextsAreLargeAreBounded)
         std::int64_t least, most;
     };
     const Case cases[] = {
-        {"huge text", QStringLiteral("x"), 1000, std::int64_t {1} << 14},
+        {"huge text", QStringLiteral("x"), 1000, std::int64_t {1} << 12},
         {"empty text", QString(), 0, 0},
     };
     for (const Case& c : cases) {
