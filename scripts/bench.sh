@@ -12,7 +12,9 @@ export QT_QPA_PLATFORM=offscreen
 bin=build/bench/bin
 "$bin/check_encoding_bench" --benchmark_min_time=0.5
 "$bin/preview_bench"
-"$bin/pdf_bench"
+# Interleaved rounds, so that both ways see the same load on a shared machine.
+"$bin/pdf_bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true
 # Start-up to a painted window, with the 24-label sheet in millimetres.
 hyperfine --warmup 3 --runs 30 -N \
     "$bin/startup_empty_window" \

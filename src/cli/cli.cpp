@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/calibrate_command.h"
 #include "cli/check_command.h"
 #include "cli/detect_command.h"
 #include "cli/output_commands.h"
@@ -24,6 +25,19 @@ const QString kSheetOptions = QStringLiteral(
     "                      counted from 0 at the top left, as unticking it in the\n"
     "                      window's options; may be given again\n");
 
+const QString kCalibrationOptions = QStringLiteral(
+    "  --offset X,Y        move everything X mm right and Y mm down (-50 to 50)\n"
+    "  --scale SX,SY       stretch across and down, in percent (90 to 110)\n"
+    "  --alignment         the alignment sheet (label frames, centre crosses, mm\n"
+    "                      rulers) instead of the texts\n");
+
+// Only print writes as it goes; every other command answers at its end.
+template <CliResult (*run)(const QStringList&)>
+CliResult WithoutLiveOutput(const QStringList& arguments, const LiveOutput&)
+{
+    return run(arguments);
+}
+
 // One entry per command, in the order --help lists them.
 std::vector<Command> MakeCommands()
 {
@@ -37,14 +51,14 @@ std::vector<Command> MakeCommands()
                 "  --json              print one JSON object instead: the messages, the\n"
                 "                      definition and the placed texts of one label\n"
                 "  --date YYYY-MM-DD   the date in the placed texts\n"),
-            RunCheck, CheckDraws},
+            WithoutLiveOutput<RunCheck>, CheckDraws},
         {QStringLiteral("detect"), QStringLiteral("detect FILE..."),
             QStringLiteral("tell the encoding of each file from its bytes"),
             QStringLiteral(
                 "Tells the encoding of each file from its bytes: one line per file, the code\n"
                 "name, a tab and the file name. The code names are etSJIS, etEUC, etJIS,\n"
                 "etUTF7, etUTF8, etUTF8BOM, et16LE, et16BE, et32LE, et32BE and etUndecided.\n"),
-            RunDetect, DrawsNever},
+            WithoutLiveOutput<RunDetect>, DrawsNever},
         {QStringLiteral("png"),
             QStringLiteral("png [--date YYYY-MM-DD] [--skip ROW,COLUMN]... -o OUT.png FILE"),
             QStringLiteral("write the window's preview picture as PNG"),
@@ -52,28 +66,44 @@ std::vector<Command> MakeCommands()
                            "pixels per unit of the file, as a PNG picture.\n"
                            "  -o OUT.png          the picture to write\n")
                 + kSheetOptions,
-            RunPng, DrawsAlways},
+            WithoutLiveOutput<RunPng>, DrawsAlways},
         {QStringLiteral("pdf"),
             QStringLiteral("pdf [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--copies N]\n"
-                           "    [--paper A4|Letter|WxHmm] -o OUT.pdf FILE"),
+                           "    [--paper A4|Letter|WxHmm] [--calibration PRINTER]\n"
+                           "    [--offset X,Y] [--scale SX,SY] [--alignment] -o OUT.pdf FILE"),
             QStringLiteral("write the sheet as PDF, one page per copy"),
             QStringLiteral(
                 "Writes the sheet as it would be printed, texts only, one page per copy.\n"
                 "  -o OUT.pdf          the document to write\n"
                 "  --copies N          the number of pages (default 1)\n"
                 "  --paper SIZE        A4 (the default), Letter or WIDTHxHEIGHTmm; the file's\n"
-                "                      paper is stretched over the whole page\n")
-                + kSheetOptions,
-            RunPdf, DrawsAlways},
+                "                      paper is stretched over the whole page\n"
+                "  --calibration NAME  apply the stored calibration of printer NAME\n")
+                + kCalibrationOptions + kSheetOptions,
+            WithoutLiveOutput<RunPdf>, DrawsAlways},
         {QStringLiteral("print"),
             QStringLiteral("print [--printer NAME] [--date YYYY-MM-DD] [--skip ROW,COLUMN]...\n"
-                           "      [--copies N] FILE"),
+                           "      [--copies N] [--offset X,Y] [--scale SX,SY] [--alignment]\n"
+                           "      [--wait] FILE"),
             QStringLiteral("print the sheet, one page per copy"),
-            QStringLiteral("Prints the sheet through CUPS, texts only, one page per copy.\n"
-                           "  --printer NAME      the printer (default: the system's default)\n"
-                           "  --copies N          the number of pages (default 1)\n")
-                + kSheetOptions,
+            QStringLiteral(
+                "Prints the sheet through CUPS, texts only, one page per copy, with the\n"
+                "printer's stored calibration, and prints the job's number.\n"
+                "  --printer NAME      the printer (default: the system's default)\n"
+                "  --copies N          the number of pages (default 1)\n"
+                "  --wait              wait for the job to end; exit 0 only when it completed\n")
+                + kCalibrationOptions + kSheetOptions,
             RunPrint, DrawsAlways},
+        {QStringLiteral("calibrate"),
+            QStringLiteral("calibrate --printer NAME [--offset X,Y] [--scale SX,SY]"),
+            QStringLiteral("show or store a printer's offset and scale"),
+            QStringLiteral(
+                "Stores the given values as the calibration of printer NAME (in\n"
+                "~/.config/labelon/calibration.json) and prints its calibration as JSON:\n"
+                "{\"printer\": NAME, \"offset_mm\": [X, Y], \"scale_percent\": [SX, SY]}.\n"
+                "  --offset X,Y        millimetres to the right and down, -50 to 50\n"
+                "  --scale SX,SY       percent across and down, 90 to 110\n"),
+            WithoutLiveOutput<RunCalibrate>, DrawsNever},
         {QStringLiteral("stock"), QStringLiteral("stock [--json]"),
             QStringLiteral("list the catalogue of label stock"),
             QStringLiteral(
@@ -81,7 +111,7 @@ std::vector<Command> MakeCommands()
                 "those of ~/.config/labelon/stock.json, which adds entries or replaces them\n"
                 "by id. One line per entry: its id and its name.\n"
                 "  --json              print a JSON list of objects with every dimension\n"),
-            RunStock, DrawsNever},
+            WithoutLiveOutput<RunStock>, DrawsNever},
         {QStringLiteral("new"),
             QStringLiteral("new --stock ID [--unit mm|0.1mm] [--encoding utf-8|shift_jis] -o FILE"),
             QStringLiteral("write a definition for a stock of the catalogue"),
@@ -92,7 +122,7 @@ std::vector<Command> MakeCommands()
                 "  --unit UNIT         mm or 0.1mm (the default)\n"
                 "  --encoding NAME     utf-8 (with a byte-order mark, the default) or shift_jis\n"
                 "  -o FILE             the definition to write\n"),
-            RunNew, DrawsNever},
+            WithoutLiveOutput<RunNew>, DrawsNever},
         {QStringLiteral("set"), QStringLiteral("set FILE SECTION.KEY=VALUE..."),
             QStringLiteral("change values of a definition in place"),
             QStringLiteral(
@@ -100,7 +130,7 @@ std::vector<Command> MakeCommands()
                 "change, every other byte stays; a missing section is added at the end. All\n"
                 "or nothing: where the result would not load, or a value cannot be written in\n"
                 "the file's encoding, FILE is left as it was (exit 1).\n"),
-            RunSet, DrawsNever},
+            WithoutLiveOutput<RunSet>, DrawsNever},
     };
 }
 
@@ -207,7 +237,7 @@ CliResult Failed(CliResult result, const QString& problem)
 
 namespace {
 
-CliResult RunCommand(const QStringList& arguments)
+CliResult RunCommand(const QStringList& arguments, const LiveOutput& live)
 {
     if (arguments.isEmpty())
         return UsageError(QStringLiteral("no command given"));
@@ -222,7 +252,7 @@ CliResult RunCommand(const QStringList& arguments)
         return UsageError(QStringLiteral("unknown command '%1'").arg(name));
     if (rest.size() == 1 && IsHelpOption(rest.first()))
         return {kExitDone, CommandHelp(*command), QString()};
-    return command->run(rest);
+    return command->run(rest, live);
 }
 
 } // namespace
@@ -233,12 +263,12 @@ bool NeedsGuiPlatform(const QStringList& arguments)
     return command && command->draws(arguments.mid(1));
 }
 
-CliResult RunCli(const QStringList& arguments)
+CliResult RunCli(const QStringList& arguments, const LiveOutput& live)
 {
     // Memory that cannot be had, while loading or drawing, is a failure like
     // any other, never an abort.
     try {
-        return RunCommand(arguments);
+        return RunCommand(arguments, live);
     } catch (const std::bad_alloc&) {
         return Failed({}, QStringLiteral("out of memory"));
     }

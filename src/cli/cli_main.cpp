@@ -55,7 +55,11 @@ extern "C" Q_DECL_EXPORT int labelon_cli_main(int argc, char* argv[])
 {
     const QStringList arguments = CommandLine(argc, argv);
     const auto app = StartQt(labelon::cli::NeedsGuiPlatform(arguments), argc, argv);
-    const labelon::cli::CliResult result = labelon::cli::RunCli(arguments);
+    const labelon::cli::CliResult result
+        = labelon::cli::RunCli(arguments, [](const QString& text) {
+              Write(stdout, text);
+              std::fflush(stdout);
+          });
     Write(stdout, result.out);
     Write(stderr, result.err);
     return result.exitCode;
