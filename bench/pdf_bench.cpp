@@ -1,6 +1,8 @@
-// A PDF of many copies of a 24-label sheet: the time to write it and its
-// size per page (fonts should be embedded once, not once a page).
+// A PDF of many copies of a 24-label sheet, two ways side by side: every
+// page drawn anew (the way copies were made before), and one page drawn and
+// shared by the other copies. Time, and the bytes that each added copy costs.
 #include "definition/definition_loader.h"
+#include "print/sheet_document.h"
 #include "render/sheet_pdf.h"
 
 #include <QBuffer>
@@ -11,15 +13,28 @@ namespace {
 
 using namespace labelon;
 
-QByteArray WritePdf(const TLabelDefinition& definition, int copies)
+const QDate kPrintDate(2026, 12, 15);
+
+QByteArray EveryPageDrawn(const TLabelDefinition& definition, int copies)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     WriteSheetPdf(buffer, QPageSize(QPageSize::A4), QStringLiteral("bench"), definition, copies,
-        QDate(2026, 12, 15), [](int, int) { return true; });
+        kPrintDate, [](int, int) { return true; });
     return buffer.data();
 }
 
+QByteArray PageShared(const TLabelDefinition& definition, int copies)
+{
+    SheetDocument document;
+    document.definition = definition;
+    document.printDate = kPrintDate;
+    document.copies = copies;
+    document.title = QStringLiteral("bench");
+    return MakeSheetPdf(document).pdf;
+}
+
+template <QByteArray (*Write)(const TLabelDefinition&, int)>
 void PdfOfCopies(benchmark::State& state)
 {
     const LoadResult loaded
@@ -31,11 +46,19 @@ void PdfOfCopies(benchmark::State& state)
     const int copies = static_cast<int>(state.range(0));
     qint64 bytes = 0;
     for (auto _ : state)
-        bytes = WritePdf(*loaded.definition, copies).size();
-    const qint64 onePage = WritePdf(*loaded.definition, 1).size();
+        bytes = Write(*loaded.definition, copies).size();
+    const qint64 onePage = Write(*loaded.definition, 1).size();
     state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["bytes_per_extra_page"] = static_cast<double>(bytes - onePage) / (copies - 1);
+    state.counters["bytes_per_added_page"] = static_cast<double>(bytes - onePage) / (copies - 1);
 }
-BENCHMARK(PdfOfCopies)->Arg(100)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(PdfOfCopies<EveryPageDrawn>)
+    ->Name("PdfOfCopies/every_page_drawn")
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfOfCopies<PageShared>)
+    ->Name("PdfOfCopies/one_page_shared")
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh hyperfine xvfb libx11-dev libxdamage1 python3
+scripts/setup.sh hyperfine xvfb libx11-dev libxdamage1 python3 uchardet
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLABELON_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)"
 cp examples/default.txt build/bench/bin/default.txt
@@ -12,7 +12,9 @@ export QT_QPA_PLATFORM=offscreen
 bin=build/bench/bin
 "$bin/check_encoding_bench" --benchmark_min_time=0.5
 "$bin/preview_bench"
-"$bin/pdf_bench"
+# Interleaved rounds, so that both ways see the same load on a shared machine.
+"$bin/pdf_bench" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true
 # Start-up to a painted window, with the 24-label sheet in millimetres.
 hyperfine --warmup 3 --runs 30 -N \
     "$bin/startup_empty_window" \
@@ -30,3 +32,5 @@ if [ -f "$firstpaint_source" ]; then
     DISPLAY=:97 QT_QPA_PLATFORM=xcb python3 bench/startup/window_bench.py build/bench/firstpaint "$bin" "$PWD"
 fi
 
+# One labelon-cli call against uchardet, per process.
+bench/cli_start.sh "$bin/labelon-cli"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once optimised, once under ASan and UBSan.
+# Sets up, builds and runs every test: once optimised (with the Debian package
+# of scripts/package.sh), once under ASan and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for kind in release sanitize; do
     echo "== $kind build"
     scripts/build.sh "$kind"
+    # The Debian package comes from the release tree; its tests check it.
+    if [ "$kind" = release ]; then
+        scripts/package.sh
+    fi
     echo "== $kind tests"
     ctest --test-dir "build/$kind" --output-on-failure -j "$(nproc)"
     # A skipped test says why; make that visible rather than a bare "Skipped".

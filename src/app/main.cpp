@@ -1,9 +1,11 @@
 // labelon: loads the definition named on the command line, or default.txt
-// beside the program, and shows its sheet.
+// (beside the program, in ~/.config/labelon or in the installed data folder),
+// and shows its sheet.
 #include "app/error_reporting.h"
 #include "app/japanese.h"
 #include "app/main_window.h"
 #include "app/window_settings.h"
+#include "paths/install_paths.h"
 #include "platform/regular_file.h"
 
 #include <QApplication>
@@ -23,11 +25,6 @@ QString CommandLineText(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         words.append(labelon::FileNameFromNative(QByteArray(argv[i])));
     return words.join(u' ');
-}
-
-QString DefaultDefinitionPath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("default.txt"));
 }
 
 // The menus are Japanese: with a CJK face as the application's font, Qt need
@@ -81,7 +78,10 @@ int main(int argc, char* argv[])
             labelon::TForm1 form(
                 labelon::WindowSettingsPath(QCoreApplication::applicationFilePath()));
             if (named.isEmpty())
-                form.LoadDefinitionFile(DefaultDefinitionPath(), false);
+                form.LoadDefinitionFile(
+                    labelon::DefaultDefinitionPath(
+                        QCoreApplication::applicationFilePath(), labelon::UserConfigFolder()),
+                    false);
             else
                 form.LoadDefinitionFile(named);
             const IconAfterFirstPaint icon(form);

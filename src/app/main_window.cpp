@@ -1,14 +1,17 @@
 #include "app/main_window.h"
 
+#include "app/calibration_dialog.h"
 #include "app/error_reporting.h"
 #include "app/japanese.h"
 #include "app/sheet_view.h"
+#include "app/window_printing.h"
 #include "app/window_settings.h"
 #include "definition/definition_diagnostics.h"
 #include "definition/definition_loader.h"
 #include "definition/text_file.h"
 #include "editor/definition_editor.h"
 #include "options/options_dialog.h"
+#include "print/calibration_store.h"
 #include "render/sheet_preview.h"
 #include "render/sheet_printer.h"
 #include "settings/profile_file.h"
@@ -227,6 +230,7 @@ void TForm1::createMenu()
     mOpen = menuBar()->addAction(QStringLiteral("開く"), this, &TForm1::mOpenClick);
     mOption = menuBar()->addAction(QStringLiteral("オプション"), this, &TForm1::mOptionClick);
     mEdit = menuBar()->addAction(QStringLiteral("編集"), this, &TForm1::mEditClick);
+    mCalibrate = menuBar()->addAction(QStringLiteral("位置調整"), this, &TForm1::mCalibrateClick);
     // The menu texts stay as they are; the keys work from anywhere in the window.
     mPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -343,12 +347,62 @@ void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
             QStringLiteral("印刷確認"), MessageIcon::Question})) {
         return;
     }
+    SheetDocument document;
+    document.definition = definition;
+    document.printDate = m_options.printDate;
+    document.isSelected = [selection = m_options.selection](int column, int row) {
+        return selection.IsSelected(column, row);
+    };
+    document.copies = copies;
+    printDocument(std::move(document));
+    Printer().setCopyCount(copies); // the dialog offers the same count next time
+}
+
+void TForm1::printDocument(SheetDocument document, const std::optional<Calibration>& calibration)
+{
+    if (document.title.isEmpty())
+        document.title = windowTitle(); // names the loaded file
+    const WindowPrintOutcome outcome
+        = PrintFromWindow(this, Printer(), std::move(document), calibration);
+    ShowStatusMessage(outcome.status);
+    if (!outcome.problem.isEmpty())
+        m_showMessage({outcome.problem, ApplicationCaption(), MessageIcon::Error});
+}
+
+void TForm1::mCalibrateClick()
+{
     QPrinter& printer = Printer();
-    const QString problem
-        = PrintOnPrinter(printer, definition, copies, m_options.printDate, m_options.selection);
-    printer.setCopyCount(copies); // the dialog offers the same count next time
-    if (!problem.isEmpty())
+    const QString name = printer.printerName();
+    if (name.isEmpty()) {
+        m_showMessage(
+            {QStringLiteral("プリンタがありません"), ApplicationCaption(), MessageIcon::Error});
+        return;
+    }
+    const QString path = CalibrationFilePath();
+    const StoredCalibration stored = ReadCalibration(path, name);
+    if (!stored.problem.isEmpty()) {
+        m_showMessage({stored.problem, ApplicationCaption(), MessageIcon::Error});
+        return;
+    }
+    CalibrationDialog dialog(name, m_currentDefinition.paper,
+        printer.pageLayout().fullRect(QPageLayout::Millimeter).size(), stored.calibration, this);
+    dialog.setTestPrint([this](const Calibration& calibration) {
+        SheetDocument document;
+        document.definition = m_currentDefinition;
+        document.alignmentSheet = true;
+        runReportingErrors([&] { printDocument(document, calibration); });
+    });
+    CalibrationDialog1 = &dialog;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    CalibrationDialog1 = nullptr;
+    if (!accepted)
+        return;
+    if (const QString problem = StoreCalibration(path, name, dialog.calibration());
+        !problem.isEmpty()) {
         m_showMessage({problem, ApplicationCaption(), MessageIcon::Error});
+        return;
+    }
+    ShowStatusMessage(QStringLiteral("%1 の位置調整を保存しました").arg(name));
 }
 
 void TForm1::mPrintClick()

@@ -1,12 +1,14 @@
-// The main window: the view of the sheet, the menu commands Print, Open and
-// Options (with Ctrl+P, Ctrl+O and Ctrl+Q to close), a definition file
-// dropped from the file manager, a status bar with the file, the print date
-// and the labels to print, and its place, size and zoom remembered between runs.
+// The main window: the view of the sheet, the menu commands Print, Open,
+// Options (with Ctrl+P, Ctrl+O and Ctrl+Q to close), 編集 (the editor) and
+// 位置調整 (calibration), a definition file dropped from the file manager, a
+// status bar with the file, the print date and the labels to print, and its
+// place, size and zoom remembered between runs.
 #pragma once
 
 #include "definition/label_definition.h"
 #include "definition/message.h"
 #include "options/print_options.h"
+#include "print/sheet_document.h"
 #include "render/label_layout.h"
 
 #include <QDate>
@@ -25,6 +27,7 @@ class QTimer;
 namespace labelon {
 
 class SheetView;
+class CalibrationDialog;
 class TDialog1;
 
 // Shows one message to the user; tests put their own in its place.
@@ -99,7 +102,9 @@ public:
     QAction* mOpen;
     QAction* mOption;
     QAction* mEdit;
-    QAction* mClose; // Ctrl+Q only, not in the menu bar
+    QAction* mCalibrate;
+    QAction* mClose;                                 // Ctrl+Q only, not in the menu bar
+    CalibrationDialog* CalibrationDialog1 = nullptr; // while 位置調整 is open
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -116,6 +121,11 @@ private:
     void mOpenClick();
     void mOptionClick();
     void mEditClick();
+    void mCalibrateClick();
+    // Prints on the printer of the print dialog and says in the status bar
+    // how it went; calibration replaces the printer's stored one.
+    void printDocument(
+        SheetDocument document, const std::optional<Calibration>& calibration = std::nullopt);
     // Runs a command; an error it raises is shown in a box and the program goes on.
     void runReportingErrors(const std::function<void()>& command);
 

@@ -1,12 +1,9 @@
 #include "app/window_settings.h"
 
+#include "paths/install_paths.h"
 #include "settings/profile_text.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 
@@ -54,25 +51,11 @@ int ClampedStart(int start, int length, int areaStart, int areaLength)
     return std::clamp(start, areaStart, areaStart + std::max(0, areaLength - length));
 }
 
-// Asking for permission is not enough (root is always allowed, and some file
-// systems refuse anyway): try to create a file.
-bool CanCreateFilesIn(const QString& folder)
-{
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".labelon-XXXXXX")));
-    return probe.open();
-}
-
 } // namespace
 
 QString WindowSettingsPath(const QString& programPath)
 {
-    const QFileInfo program(programPath);
-    const QString fileName = program.completeBaseName() + QStringLiteral(".ini");
-    if (CanCreateFilesIn(program.absolutePath()))
-        return program.absoluteDir().filePath(fileName);
-    const QString configFolder
-        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(configFolder).filePath(fileName);
+    return ProgramSettingsPath(programPath, UserConfigFolder());
 }
 
 SavedWindow ReadSavedWindow(const QByteArray& profile)

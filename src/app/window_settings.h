@@ -21,7 +21,8 @@ inline const QString kMainFormSection = QStringLiteral("MainForm");
 inline const QString kOpenFolderKey = QStringLiteral("OpenFolder");
 
 // Beside the program (its path with ".ini" for its extension) where that
-// folder can be written; otherwise the same name in the user's configuration folder.
+// folder is its own and can be written; otherwise the same name in
+// ~/.config/labelon (see ProgramSettingsPath).
 QString WindowSettingsPath(const QString& programPath);
 
 struct SavedWindow {

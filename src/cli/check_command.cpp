@@ -101,12 +101,21 @@ QString ReportText(const LoadOutcome& report)
     return text;
 }
 
+Arguments ParseCheckArguments(const QStringList& arguments)
+{
+    return ParseArguments(arguments, {QStringLiteral("--json")}, {QStringLiteral("--date")});
+}
+
 } // namespace
+
+bool CheckDraws(const QStringList& arguments)
+{
+    return ParseCheckArguments(arguments).flags.contains(QStringLiteral("--json"));
+}
 
 CliResult RunCheck(const QStringList& arguments)
 {
-    const Arguments parsed
-        = ParseArguments(arguments, {QStringLiteral("--json")}, {QStringLiteral("--date")});
+    const Arguments parsed = ParseCheckArguments(arguments);
     if (!parsed.problem.isEmpty())
         return UsageError(parsed.problem);
     if (parsed.files.size() != 1)

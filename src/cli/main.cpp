@@ -1,37 +1,41 @@
-#include "cli/cli.h"
-#include "platform/regular_file.h"
+// labelon-cli's entry. Loading Qt costs a script more than telling the
+// encoding of a small file does, so a plain detect runs here on bytes alone,
+// without Qt; every other command runs in the Qt half (cli_main.cpp).
+#include "cli/detect_files.h"
+#include "cli/qt_half.h"
 
-#include <QGuiApplication>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
-void Write(std::FILE* stream, const QString& text)
+bool IsHelpOption(std::string_view argument)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    return argument == "--help" || argument == "-h";
 }
 
-// Qt has taken its own options out of argv. Names are decoded without loss,
-// so that a file whose name is not UTF-8 still opens.
-QStringList CommandArguments(int argc, char* argv[])
+// "detect FILE...", but not "detect --help", which the Qt half answers.
+bool IsPlainDetect(int argc, char* argv[])
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(labelon::FileNameFromNative(QByteArray(argv[i])));
-    return arguments;
+    if (argc < 3 || std::string_view(argv[1]) != "detect")
+        return false;
+    return !(argc == 3 && IsHelpOption(argv[2]));
+}
+
+void Write(std::FILE* stream, const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // Fonts and pictures need a GUI application, but never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const labelon::cli::CliResult result = labelon::cli::RunCli(CommandArguments(argc, argv));
-    Write(stdout, result.out);
-    Write(stderr, result.err);
-    return result.exitCode;
+    if (!IsPlainDetect(argc, argv))
+        return labelon::cli::RunQtHalf(argc, argv);
+    const labelon::cli::DetectOutput output
+        = labelon::cli::DetectFiles(std::vector<std::string>(argv + 2, argv + argc));
+    Write(stdout, output.out);
+    Write(stderr, output.err);
+    return output.exitCode;
 }

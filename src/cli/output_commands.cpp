@@ -4,12 +4,12 @@
 #include "cli/loading.h"
 #include "cli/output_file.h"
 #include "cli/print_choice.h"
-#include "render/sheet_pdf.h"
-#include "render/sheet_printer.h"
+#include "print/calibration_store.h"
+#include "print/cups_job.h"
+#include "print/sheet_document.h"
 
 #include <QFileInfo>
 #include <QPageSize>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
@@ -23,6 +23,11 @@ const QString kCopies = QStringLiteral("--copies");
 const QString kPaper = QStringLiteral("--paper");
 const QString kOutput = QStringLiteral("-o");
 const QString kPrinter = QStringLiteral("--printer");
+const QString kOffset = QStringLiteral("--offset");
+const QString kScale = QStringLiteral("--scale");
+const QString kCalibration = QStringLiteral("--calibration");
+const QString kAlignment = QStringLiteral("--alignment");
+const QString kWait = QStringLiteral("--wait");
 
 // Everything a sheet on paper needs from the command line.
 struct SheetRequest {
@@ -87,34 +92,88 @@ std::optional<QPageSize> ParsePaper(const QString& text)
     return QPageSize(millimetres, QPageSize::Millimeter);
 }
 
-QString WritePdf(const QString& path, const QPageSize& paper, const TLabelDefinition& definition,
-    const SheetRequest& request, const SheetSelection& selection)
+// Overrides the calibration with --offset and --scale where given.
+QString ApplyCalibrationOptions(const Arguments& parsed, Calibration& calibration)
+{
+    if (const QStringList offsets = parsed.values.value(kOffset); !offsets.isEmpty()) {
+        if (QString problem = ParseOffsetOption(offsets.last(), calibration); !problem.isEmpty())
+            return problem;
+    }
+    if (const QStringList scales = parsed.values.value(kScale); !scales.isEmpty())
+        return ParseScaleOption(scales.last(), calibration);
+    return {};
+}
+
+SheetDocument DocumentFor(const TLabelDefinition& definition, const SheetRequest& request,
+    const Arguments& parsed, const SheetSelection& selection)
+{
+    SheetDocument document;
+    document.definition = definition;
+    document.printDate = PrintDateFor(request.choice, definition);
+    document.isSelected
+        = [selection](int column, int row) { return selection.IsSelected(column, row); };
+    document.alignmentSheet = parsed.flags.contains(kAlignment);
+    document.copies = request.copies;
+    document.title = QFileInfo(request.file).fileName();
+    return document;
+}
+
+QString WritePdf(const QString& path, const SheetDocument& document)
 {
     return WriteOutput(path, [&](QIODevice& out) {
-        return WriteSheetPdf(out, paper, QFileInfo(request.file).fileName(), definition,
-            request.copies, PrintDateFor(request.choice, definition), selection);
+        const PdfResult made = MakeSheetPdf(document);
+        if (!made.problem.isEmpty())
+            return made.problem;
+        if (out.write(made.pdf) != made.pdf.size())
+            return QStringLiteral("cannot write: %1").arg(out.errorString());
+        return QString();
     });
 }
 
-std::optional<QPrinterInfo> ChoosePrinter(const Arguments& parsed, QString& problem)
+std::optional<QString> ChoosePrinter(const Arguments& parsed, QString& problem)
 {
     const QStringList names = parsed.values.value(kPrinter);
-    const QPrinterInfo printer = names.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                 : QPrinterInfo::printerInfo(names.last());
-    if (!printer.isNull())
-        return printer;
-    problem = names.isEmpty()
-        ? QStringLiteral("there is no default printer; name one with --printer")
-        : QStringLiteral("there is no printer named '%1'").arg(names.last());
-    return std::nullopt;
+    if (!names.isEmpty())
+        return names.last(); // the scheduler says whether there is such a printer
+    std::optional<QString> printer = DefaultPrinterName(problem);
+    if (!printer)
+        problem += QStringLiteral("; name one with --printer");
+    return printer;
+}
+
+// The printer's own paper, A4 where it tells none.
+QPageLayout PrinterPaper(const QString& printer)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    const QPageSize size = info.isNull() || !info.defaultPageSize().isValid()
+        ? QPageSize(QPageSize::A4)
+        : info.defaultPageSize();
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF());
+}
+
+QString JobEndText(int jobId, const JobOutcome& outcome)
+{
+    const QString detail
+        = outcome.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(outcome.detail);
+    if (!outcome.end)
+        return QStringLiteral("cannot follow job %1: %2").arg(jobId).arg(outcome.detail);
+    switch (*outcome.end) {
+    case JobEnd::Completed:
+        break;
+    case JobEnd::Aborted:
+        return QStringLiteral("job %1 was aborted%2").arg(jobId).arg(detail);
+    case JobEnd::Cancelled:
+        return QStringLiteral("job %1 was cancelled%2").arg(jobId).arg(detail);
+    }
+    return {};
 }
 
 } // namespace
 
 CliResult RunPdf(const QStringList& arguments)
 {
-    const Arguments parsed
-        = ParseArguments(arguments, {}, {kDate, kSkip, kStart, kCopies, kPaper, kOutput});
+    const Arguments parsed = ParseArguments(arguments, {kAlignment},
+        {kDate, kSkip, kStart, kCopies, kPaper, kOutput, kOffset, kScale, kCalibration});
     const SheetRequest request = ParseSheetRequest(parsed);
     if (!request.problem.isEmpty())
         return UsageError(request.problem);
@@ -129,28 +188,42 @@ CliResult RunPdf(const QStringList& arguments)
     if (const QString problem = OutputOverwritesInput(outputs.first(), request.file);
         !problem.isEmpty())
         return UsageError(problem);
+    Calibration calibration;
+    if (const QString problem = ApplyCalibrationOptions(parsed, calibration); !problem.isEmpty())
+        return UsageError(problem);
 
     CliResult result;
+    if (const QStringList names = parsed.values.value(kCalibration); !names.isEmpty()) {
+        const StoredCalibration stored = ReadCalibration(CalibrationFilePath(), names.last());
+        if (!stored.problem.isEmpty())
+            return Failed(result, stored.problem);
+        calibration = stored.calibration;
+        ApplyCalibrationOptions(parsed, calibration); // checked above
+    }
     const auto definition = LoadSheet(request.file, result);
     if (!definition)
         return result;
     const ChosenLabels chosen = SelectionFor(request.choice, definition->paper);
     if (!chosen.problem.isEmpty())
         return UsageErrorAfter(result, chosen.problem);
-    if (const QString problem
-        = WritePdf(outputs.first(), *paper, *definition, request, chosen.selection);
-        !problem.isEmpty())
+    SheetDocument document = DocumentFor(*definition, request, parsed, chosen.selection);
+    document.calibration = calibration;
+    document.paper = QPageLayout(*paper, QPageLayout::Portrait, QMarginsF());
+    if (const QString problem = WritePdf(outputs.first(), document); !problem.isEmpty())
         return Failed(result, problem);
     return result;
 }
 
-CliResult RunPrint(const QStringList& arguments)
+CliResult RunPrint(const QStringList& arguments, const LiveOutput& live)
 {
-    const Arguments parsed
-        = ParseArguments(arguments, {}, {kDate, kSkip, kStart, kCopies, kPrinter});
+    const Arguments parsed = ParseArguments(arguments, {kAlignment, kWait},
+        {kDate, kSkip, kStart, kCopies, kPrinter, kOffset, kScale});
     const SheetRequest request = ParseSheetRequest(parsed);
     if (!request.problem.isEmpty())
         return UsageError(request.problem);
+    Calibration checked;
+    if (const QString problem = ApplyCalibrationOptions(parsed, checked); !problem.isEmpty())
+        return UsageError(problem);
 
     CliResult result;
     const auto definition = LoadSheet(request.file, result);
@@ -160,15 +233,34 @@ CliResult RunPrint(const QStringList& arguments)
     if (!chosen.problem.isEmpty())
         return UsageErrorAfter(result, chosen.problem);
     QString problem;
-    const auto printerInfo = ChoosePrinter(parsed, problem);
-    if (!printerInfo)
+    const std::optional<QString> printer = ChoosePrinter(parsed, problem);
+    if (!printer)
         return Failed(result, problem);
-    QPrinter printer(*printerInfo, QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(request.file).fileName());
-    problem = PrintOnPrinter(printer, *definition, request.copies,
-        PrintDateFor(request.choice, *definition), chosen.selection);
-    if (!problem.isEmpty())
-        return Failed(result, problem);
+    const StoredCalibration stored = ReadCalibration(CalibrationFilePath(), *printer);
+    if (!stored.problem.isEmpty())
+        return Failed(result, stored.problem);
+
+    SheetDocument document = DocumentFor(*definition, request, parsed, chosen.selection);
+    document.calibration = stored.calibration;
+    ApplyCalibrationOptions(parsed, document.calibration);
+    document.paper = PrinterPaper(*printer);
+    const PdfResult made = MakeSheetPdf(document);
+    if (!made.problem.isEmpty())
+        return Failed(result, made.problem);
+    const SubmitResult submitted = SubmitPdf({*printer, document.title, made.pdf, {}});
+    if (submitted.jobId == 0)
+        return Failed(
+            result, QStringLiteral("cannot print on %1: %2").arg(*printer, submitted.problem));
+    const QString jobLine = QString::number(submitted.jobId) + u'\n';
+    if (live)
+        live(jobLine); // known now, while the wait may take long
+    else
+        result.out += jobLine;
+    if (parsed.flags.contains(kWait)) {
+        if (const QString ended = JobEndText(submitted.jobId, WaitForJob(submitted.jobId));
+            !ended.isEmpty())
+            return Failed(result, ended);
+    }
     return result;
 }
 

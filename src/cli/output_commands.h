@@ -4,10 +4,13 @@
 
 namespace labelon::cli {
 
-// pdf [--date D] [--skip R,C]... [--start N] [--copies N] [--paper A4|Letter|WxHmm] -o OUT.pdf FILE
+// pdf [--date D] [--skip R,C]... [--start N] [--copies N] [--paper A4|Letter|WxHmm]
+//     [--calibration PRINTER] [--offset X,Y] [--scale SX,SY] [--alignment] -o OUT.pdf FILE
 CliResult RunPdf(const QStringList& arguments);
 
-// print [--printer NAME] [--date D] [--skip R,C]... [--start N] [--copies N] FILE
-CliResult RunPrint(const QStringList& arguments);
+// print [--printer NAME] [--date D] [--skip R,C]... [--start N] [--copies N]
+//       [--offset X,Y] [--scale SX,SY] [--alignment] [--wait] FILE
+// Prints the job's number; with --wait, succeeds only once the job has completed.
+CliResult RunPrint(const QStringList& arguments, const LiveOutput& live = {});
 
 } // namespace labelon::cli

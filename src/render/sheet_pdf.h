@@ -1,4 +1,6 @@
-// A printed sheet as a PDF file, for labelon-cli pdf and the benchmarks.
+// A printed sheet as a PDF file with every copy drawn as a page of its own:
+// the way copies were made before they were shared (print/sheet_document.h),
+// kept as the baseline of the PDF benchmark and of the tests that compare the two.
 #pragma once
 
 #include "definition/label_definition.h"

@@ -1,11 +1,12 @@
 #include "render/sheet_printer.h"
 
+#include "render/alignment_sheet.h"
 #include "render/label_font.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <algorithm>
+#include <cmath>
 
 namespace labelon {
 namespace {
@@ -26,6 +27,19 @@ void MapDefinitionOntoPaper(
     painter.setViewport(0, 0, device.width(), device.height());
 }
 
+// The move on the paper, given in millimetres, as a transformation of the
+// definition's units: into millimetres, moved, and back.
+void MoveOnPaper(QPainter& painter, const QPagedPaintDevice& device, const TLabelPaper& paper,
+    const QTransform& onPaperMm)
+{
+    if (onPaperMm.isIdentity())
+        return; // not even an identity matrix in the output: the drawing stays as it was
+    const QSizeF paperMm = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const QTransform unitsToMm
+        = QTransform::fromScale(paperMm.width() / paper.width, paperMm.height() / paper.height);
+    painter.setWorldTransform(unitsToMm * onPaperMm * unitsToMm.inverted());
+}
+
 void SetUpTextDrawing(QPainter& painter, const TLabelPaper& paper)
 {
     UseDefinitionFace(painter, paper);
@@ -36,7 +50,56 @@ void SetUpTextDrawing(QPainter& painter, const TLabelPaper& paper)
     painter.setRenderHint(QPainter::TextAntialiasing);
 }
 
+// How far across and down the paper, in the definition's units, drawing
+// can show once the page has been moved: a smaller scale shows more.
+QSizeF VisibleUnits(const QPainter& painter, const TLabelPaper& paper)
+{
+    const QRectF shown
+        = painter.worldTransform().inverted().mapRect(QRectF(0, 0, paper.width, paper.height));
+    return {std::ceil(std::max<qreal>(shown.right(), paper.width)),
+        std::ceil(std::max<qreal>(shown.bottom(), paper.height))};
+}
+
+// Begins the job, lets prepare set up the painter once, then draws the same
+// page copies times, asking the progress between pages.
+QString DrawPages(QPagedPaintDevice& device, const TLabelPaper& paper, int copies,
+    const PageOptions& options, const std::function<void(QPainter&)>& prepare,
+    const std::function<void(QPainter&)>& drawPage)
+{
+    if (QString reason = UnprintablePaperReason(paper); !reason.isEmpty())
+        return reason;
+    UseWholePaper(device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return QStringLiteral("印刷を開始できませんでした");
+
+    MapDefinitionOntoPaper(painter, device, paper);
+    prepare(painter); // measured before the move, so a calibration cannot change the layout
+    MoveOnPaper(painter, device, paper, options.onPaperMm);
+
+    const int pages = std::max(copies, 1);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1 && !device.newPage()) {
+            painter.end();
+            return QStringLiteral("%1 ページ目を始められませんでした").arg(page);
+        }
+        drawPage(painter);
+        if (options.progress && !options.progress(page, pages) && page < pages) {
+            painter.end();
+            return JobStoppedText();
+        }
+    }
+    if (!painter.end())
+        return QStringLiteral("印刷を終えられませんでした");
+    return {};
+}
+
 } // namespace
+
+QString JobStoppedText()
+{
+    return QStringLiteral("印刷を取り消しました");
+}
 
 bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const SheetSelection& selection)
 {
@@ -59,40 +122,32 @@ QString UnprintablePaperReason(const TLabelPaper& paper)
 }
 
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,
-    QDate printDate, const LabelSelection& isSelected)
+    QDate printDate, const LabelSelection& isSelected, const PageOptions& options)
 {
     const TLabelPaper& paper = definition.paper;
-    if (QString reason = UnprintablePaperReason(paper); !reason.isEmpty())
-        return reason;
-    UseWholePaper(device);
-    QPainter painter;
-    if (!painter.begin(&device))
-        return QStringLiteral("印刷を開始できませんでした");
-
-    MapDefinitionOntoPaper(painter, device, paper);
-    SetUpTextDrawing(painter, paper);
     TLabelLayout layout;
-    BuildLabelLayout(layout, painter, definition, printDate); // one date for every page
-
-    for (int page = 1; page <= std::max(copies, 1); ++page) {
-        if (page > 1 && !device.newPage()) {
-            painter.end();
-            return QStringLiteral("%1 ページ目を始められませんでした").arg(page);
-        }
-        DrawLabelTexts(layout, painter, isSelected, paper.width, paper.height);
-    }
-    if (!painter.end())
-        return QStringLiteral("印刷を終えられませんでした");
-    return {};
+    return DrawPages(
+        device, paper, copies, options,
+        [&](QPainter& painter) {
+            SetUpTextDrawing(painter, paper);
+            BuildLabelLayout(layout, painter, definition, printDate); // one date for every page
+        },
+        [&](QPainter& painter) {
+            const QSizeF visible = VisibleUnits(painter, paper);
+            DrawLabelTexts(layout, painter, isSelected, static_cast<std::int64_t>(visible.width()),
+                static_cast<std::int64_t>(visible.height()));
+        });
 }
 
-QString PrintOnPrinter(QPrinter& printer, const TLabelDefinition& definition, int copies,
-    QDate printDate, const LabelSelection& isSelected)
+QString PrintAlignmentSheet(
+    QPagedPaintDevice& device, const TLabelPaper& paper, int copies, const PageOptions& options)
 {
-    printer.setCopyCount(1);
-    printer.setCollateCopies(false);
-    printer.setFullPage(true);
-    return PrintSheet(printer, definition, copies, printDate, isSelected);
+    return DrawPages(
+        device, paper, copies, options, [](QPainter&) {},
+        [&](QPainter& painter) {
+            DrawAlignmentSheet(
+                painter, paper, device.pageLayout().fullRect(QPageLayout::Millimeter).size());
+        });
 }
 
 } // namespace labelon

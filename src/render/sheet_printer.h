@@ -9,9 +9,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QTransform>
+#include <functional>
 
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace labelon {
 
@@ -24,13 +25,27 @@ bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const SheetSe
 // less), or empty when it can.
 QString UnprintablePaperReason(const TLabelPaper& paper);
 
+// Told after each page: pages done and pages in all. Returning false stops
+// the job before the next page.
+using PageProgress = std::function<bool(int pagesDone, int pagesTotal)>;
+
+struct PageOptions {
+    // Moves the drawing on the paper, in millimetres from the paper's
+    // top-left corner (a printer's calibration). The identity leaves the
+    // drawing exactly as the definition places it.
+    QTransform onPaperMm;
+    PageProgress progress;
+};
+
+// Why a job stopped when its progress asked it to.
+QString JobStoppedText();
+
 // Draws copies pages (at least one). Empty on success, else why it failed.
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,
-    QDate printDate, const LabelSelection& isSelected);
+    QDate printDate, const LabelSelection& isSelected, const PageOptions& options = {});
 
-// The same on a printer: the program makes every copy itself and asks the
-// printer for one, so a printer that copies on its own cannot multiply them.
-QString PrintOnPrinter(QPrinter& printer, const TLabelDefinition& definition, int copies,
-    QDate printDate, const LabelSelection& isSelected);
+// The alignment sheet instead of the texts, copies pages of it.
+QString PrintAlignmentSheet(QPagedPaintDevice& device, const TLabelPaper& paper, int copies,
+    const PageOptions& options = {});
 
 } // namespace labelon

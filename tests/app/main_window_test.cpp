@@ -77,16 +77,16 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-TEST(MainWindow, MenuHasFourItemsWithTheGapDisabled)
+TEST(MainWindow, MenuHasFiveItemsWithTheGapDisabled)
 {
     Window window;
     const QList<QAction*> actions = window.form.menuBar()->actions();
     // The four of old stay first; later commands follow オプション.
-    ASSERT_GE(actions.size(), 5);
-    EXPECT_EQ(actions[4]->text(), QStringLiteral("編集"));
+    ASSERT_EQ(actions.size(), 6);
     const QStringList captions {QStringLiteral("印刷"), QStringLiteral("\u3000"),
-        QStringLiteral("開く"), QStringLiteral("オプション")};
-    for (int i = 0; i < 4; ++i) {
+        QStringLiteral("開く"), QStringLiteral("オプション"), QStringLiteral("編集"),
+        QStringLiteral("位置調整")};
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(actions[i]->text(), captions[i]);
         EXPECT_EQ(actions[i]->isEnabled(), i != 1);
         EXPECT_TRUE(actions[i]->menu() == nullptr);
@@ -266,6 +266,8 @@ TEST(MainWindow, PrintAsksBeforeCopiesWithLabelsLeftOut)
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(PdfPagesIn(single), 1);
     EXPECT_TRUE(window.shown.empty());
+    EXPECT_EQ(window.form.MessageStatus->text(),
+        QStringLiteral("1 ページを %1 に書き出しました").arg(single));
 }
 
 TEST(MainWindow, PrintingWithoutPaperSaysWhyInABox)
@@ -281,6 +283,7 @@ TEST(MainWindow, PrintingWithoutPaperSaysWhyInABox)
     ASSERT_EQ(window.shown.size(), 1u);
     EXPECT_EQ(window.shown[0].icon, MessageIcon::Error);
     EXPECT_FALSE(QFile::exists(window.files.path(QStringLiteral("none.pdf"))));
+    EXPECT_EQ(window.form.MessageStatus->text(), QStringLiteral("印刷できませんでした"));
 }
 
 TEST(WindowSettings, ReadsOnlyPositiveIntegersAndWritesOnClose)

@@ -17,11 +17,10 @@ TEST(WindowSettingsPath, BesideTheProgramOrInTheUsersConfigFolder)
     EXPECT_EQ(WindowSettingsPath(files.path(QStringLiteral("P.exe"))),
         files.path(QStringLiteral("P.ini")));
 
-    // A folder that cannot be written, as for an installed program.
-    const QString installed = QStringLiteral("/proc/labelon");
-    EXPECT_EQ(WindowSettingsPath(installed),
+    // A folder that cannot be written: the user's configuration folder.
+    EXPECT_EQ(WindowSettingsPath(QStringLiteral("/proc/labelon")),
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-            .filePath(QStringLiteral("labelon.ini")));
+            .filePath(QStringLiteral("labelon/labelon.ini")));
 }
 
 TEST(SavedWindow, ReadsEachKeyOnItsOwn)

@@ -2,11 +2,13 @@
 
 #include "definition/test_files.h"
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace labelon::cli {
@@ -319,6 +321,111 @@ TEST(OutputCommands, LabelsNotOnTheSheetAndBadNumbersAreWrongCommandLines)
                 QStringLiteral("-o"), files.path(QStringLiteral("o.png")), FortyFourLabels()});
         EXPECT_EQ(result.exitCode, kExitUsage);
         EXPECT_TRUE(result.err.contains(QStringLiteral("--scale takes")));
+
+TEST(Cli, HelpListsEveryCommandOnStandardOutput)
+{
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        SCOPED_TRACE(option.toStdString());
+        const CliResult help = Cli({option});
+        EXPECT_EQ(help.exitCode, kExitDone);
+        EXPECT_EQ(help.err, QString());
+        EXPECT_TRUE(help.out.startsWith(UsageText()));
+        for (const Command& command : Commands()) {
+            EXPECT_TRUE(help.out.contains(QStringLiteral("\n  ") + command.name + u' '))
+                << command.name.toStdString();
+        }
+        EXPECT_TRUE(help.out.contains(QStringLiteral("Exit status")));
+    }
+    EXPECT_EQ(Cli({QStringLiteral("help")}).out, HelpText());
+}
+
+TEST(Cli, HelpForOneCommandGivesItsUsageAndOptions)
+{
+    for (const Command& command : Commands()) {
+        SCOPED_TRACE(command.name.toStdString());
+        const CliResult help = Cli({QStringLiteral("help"), command.name});
+        EXPECT_EQ(help.exitCode, kExitDone);
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: labelon-cli ") + command.name))
+            << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(command.description));
+        EXPECT_EQ(Cli({command.name, QStringLiteral("--help")}).out, help.out);
+        EXPECT_EQ(Cli({command.name, QStringLiteral("-h")}).out, help.out);
+    }
+    EXPECT_TRUE(Cli({QStringLiteral("help"), QStringLiteral("pdf")})
+                    .out.contains(QStringLiteral("--paper SIZE")));
+
+    for (const QStringList& wrong :
+        std::vector<QStringList> {{QStringLiteral("help"), QStringLiteral("frobnicate")},
+            {QStringLiteral("help"), QStringLiteral("check"), QStringLiteral("png")}}) {
+        SCOPED_TRACE(wrong.join(u' ').toStdString());
+        const CliResult result = RunCli(wrong);
+        EXPECT_EQ(result.exitCode, kExitUsage);
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+}
+
+TEST(Cli, VersionIsTheProjectsOnStandardOutput)
+{
+    const CliResult version = Cli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, kExitDone);
+    EXPECT_EQ(version.err, QString());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^labelon-cli [0-9]+\\.[0-9]+\\.[0-9]+\n$"))
+                    .match(version.out)
+                    .hasMatch())
+        << version.out.toStdString();
+}
+
+TEST(Cli, OnlyCommandsThatDrawNeedTheGuiLayer)
+{
+    const struct {
+        const char* name;
+        QStringList arguments;
+        bool draws;
+    } cases[] = {
+        {"detect reads bytes only", {QStringLiteral("detect"), QStringLiteral("a.txt")}, false},
+        {"check prints the definition as read", {QStringLiteral("check"), QStringLiteral("a")},
+            false},
+        {"check --json measures the placed texts",
+            {QStringLiteral("check"), QStringLiteral("--json"), QStringLiteral("a")}, true},
+        {"a file named --json after -- is a file",
+            {QStringLiteral("check"), QStringLiteral("--"), QStringLiteral("--json")}, false},
+        {"png draws", {QStringLiteral("png"), QStringLiteral("-o"), QStringLiteral("x.png")}, true},
+        {"pdf draws", {QStringLiteral("pdf")}, true},
+        {"print draws", {QStringLiteral("print")}, true},
+        {"help about a drawing command draws nothing",
+            {QStringLiteral("help"), QStringLiteral("png")}, false},
+        {"--version", {QStringLiteral("--version")}, false},
+        {"an unknown command", {QStringLiteral("frobnicate")}, false},
+        {"no command", {}, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(NeedsGuiPlatform(row.arguments), row.draws);
+    }
+}
+
+QString SourceFile(const char* path)
+{
+    QFile file(QStringLiteral(LABELON_EXAMPLES "/../") + QString::fromLatin1(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    return QString::fromUtf8(file.readAll());
+}
+
+// The manual page and the bash completion are written by hand: a command
+// added to the table must reach both.
+TEST(Cli, ManualPageAndCompletionKnowEveryCommand)
+{
+    const QString manual = SourceFile("data/man/labelon-cli.1");
+    const QString completion = SourceFile("data/completion/labelon-cli");
+    const QRegularExpression commandList(QStringLiteral("local commands=\"([^\"]*)\""));
+    const QStringList completed = commandList.match(completion).captured(1).split(u' ');
+    for (const Command& command : Commands()) {
+        SCOPED_TRACE(command.name.toStdString());
+        EXPECT_TRUE(manual.contains(QStringLiteral("\n.B labelon\\-cli ") + command.name))
+            << "no synopsis line";
+        EXPECT_TRUE(manual.contains(QStringLiteral("\n.TP\n.B ") + command.name + u'\n'))
+            << "not described under COMMANDS";
+        EXPECT_TRUE(completed.contains(command.name)) << "not completed";
     }
 }
 

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Prints through a real CUPS scheduler: a private one, with its own folders
-# and port (never the system's), and a PDF queue. Checks that 3 copies of a
-# sheet come out as exactly 3 pages.
+# and a random free port (never the system's, never another run's), and a
+# PDF queue. Checks what labelon-cli print says and what comes out: the job's
+# number, one page per copy, the printer's calibration applied, and an honest
+# failure when the queue rejects jobs, when a waited-for job is cancelled and
+# when the scheduler is gone.
 #   cups_print_test.sh LABELON_CLI SHEET
 # Exits 77 (skipped, with the reason on stdout) where no scheduler can run.
 set -euo pipefail
 
 cli=$1
 sheet=$2
-copies=3
 
 skip() {
     echo "SKIPPED: $*"
@@ -19,55 +21,33 @@ skip() {
 command -v cupsd >/dev/null || skip "cupsd is not installed (package cups)"
 command -v lpadmin >/dev/null || skip "lpadmin is not installed (package cups-client)"
 [ -x /usr/lib/cups/backend/cups-pdf ] || skip "the cups-pdf backend is not installed (printer-driver-cups-pdf)"
-command -v pdfinfo >/dev/null || skip "pdfinfo is not installed (poppler-utils)"
+for tool in pdfinfo pdftotext; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed (poppler-utils)"
+done
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
 [ -f "$ppd" ] || skip "no cups-pdf PPD at $ppd"
 
 work=$(mktemp -d /tmp/labelon-cups.XXXXXX)
-queue="labelon-test-$$"
+queue="labelon-test-$$-$RANDOM"
 queue_conf="/etc/cups/cups-pdf-$queue.conf" # cups-pdf reads its per-queue settings only there
 cupsd_pid=
+# Runs to the end whatever failed before it, and whatever fails in it.
 cleanup() {
-    [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null
-    rm -f "$queue_conf"
+    set +e
+    if [ -n "$cupsd_pid" ]; then
+        kill "$cupsd_pid" 2>/dev/null
+        wait "$cupsd_pid" 2>/dev/null
+    fi
+    rm -f "$queue_conf" "/etc/cups/cups-pdf-$queue-broken.conf"
     [ -n "${LABELON_KEEP_CUPS:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 
-mkdir -p "$work"/{etc/ppd,spool/tmp,cache,state,log,out}
+mkdir -p "$work"/{etc/ppd,spool/tmp,cache,state,log,out,config}
 chmod -R 755 "$work"
 chmod 1777 "$work/out" "$work/spool/tmp"
-
-# A free port on the loopback interface.
-port=
-for candidate in $(shuf -i 20000-60000 -n 50); do
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then
-        port=$candidate
-        break
-    fi
-done
-[ -n "$port" ] || skip "no free loopback port found"
-
-cat >"$work/cupsd.conf" <<CONF
-Listen 127.0.0.1:$port
-LogLevel ${LABELON_CUPS_LOGLEVEL:-warn}
-Browsing No
-WebInterface No
-DefaultAuthType None
-<Location />
-  Order allow,deny
-  Allow from 127.0.0.1
-</Location>
-<Location /admin>
-  Order allow,deny
-  Allow from 127.0.0.1
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-CONF
+# Calibrations go to a folder of this run, not the user's.
+export XDG_CONFIG_HOME="$work/config"
 
 cat >"$work/cups-files.conf" <<CONF
 ServerRoot $work/etc
@@ -88,39 +68,203 @@ Log $work/log
 Grp root
 CONF
 
-cupsd -f -c "$work/cupsd.conf" -s "$work/cups-files.conf" &
-cupsd_pid=$!
-export CUPS_SERVER="127.0.0.1:$port"
-for _ in $(seq 1 50); do
-    lpstat -r >/dev/null 2>&1 && break
-    sleep 0.2
-done
-lpstat -r >/dev/null 2>&1 || { cat "$work/log/error_log" 2>/dev/null; skip "the private scheduler did not start"; }
+write_cupsd_conf() { # port
+    cat >"$work/cupsd.conf" <<CONF
+Listen 127.0.0.1:$1
+LogLevel ${LABELON_CUPS_LOGLEVEL:-warn}
+Browsing No
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow from 127.0.0.1
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow from 127.0.0.1
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+}
 
+# lpstat -r exits 0 also when it prints "scheduler is not running".
+scheduler_running() {
+    kill -0 "$cupsd_pid" 2>/dev/null && lpstat -r 2>/dev/null | grep -qx "scheduler is running"
+}
+
+# Starts cupsd on a free loopback port; another run may take the port
+# between the look and the bind, so a scheduler that dies is tried again.
+start_scheduler() {
+    for _ in 1 2 3; do
+        local port=
+        for candidate in $(shuf -i 20000-60000 -n 50); do
+            if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then
+                port=$candidate
+                break
+            fi
+        done
+        [ -n "$port" ] || continue
+        write_cupsd_conf "$port"
+        cupsd -f -c "$work/cupsd.conf" -s "$work/cups-files.conf" &
+        cupsd_pid=$!
+        export CUPS_SERVER="127.0.0.1:$port"
+        for _ in $(seq 1 100); do
+            scheduler_running && return 0
+            kill -0 "$cupsd_pid" 2>/dev/null || break
+            sleep 0.2
+        done
+        kill "$cupsd_pid" 2>/dev/null || true
+        wait "$cupsd_pid" 2>/dev/null || true
+        cupsd_pid=
+    done
+    return 1
+}
+
+start_scheduler || { cat "$work/log/error_log" 2>/dev/null; skip "the private scheduler did not start"; }
 lpadmin -p "$queue" -v "cups-pdf:/$queue" -P "$ppd" -E
-echo "scheduler on 127.0.0.1:$port, queue $queue"
+echo "scheduler on $CUPS_SERVER, queue $queue"
 
-# The same printing code as the window's Print command.
-"$cli" print --printer "$queue" --copies "$copies" --date 2026-12-15 "$sheet"
+failures=0
+checks=0
+check() { # description, actual, expected
+    checks=$((checks + 1))
+    if [ "$2" = "$3" ]; then
+        echo "ok: $1"
+    else
+        echo "FAIL: $1: got '$2', expected '$3'"
+        failures=$((failures + 1))
+    fi
+}
 
-for _ in $(seq 1 150); do
-    [ -z "$(lpstat -o "$queue" 2>/dev/null)" ] && break
-    sleep 0.2
+# Runs labelon-cli, keeping its status, output and error output.
+run() {
+    if "$cli" "$@" >"$work/stdout" 2>"$work/stderr"; then status=0; else status=$?; fi
+}
+
+newest_pdf() {
+    ls -t "$work"/out/*.pdf 2>/dev/null | head -n 1
+}
+
+pages_of() {
+    pdfinfo "$1" | awk '/^Pages:/ { print $2 }'
+}
+
+# Where the first word of page 1 starts, in points: "xMin yMin". (The queue's
+# PDF comes through Ghostscript, which keeps positions but not always letters.)
+first_word_corner() { # pdf
+    pdftotext -f 1 -l 1 -bbox "$1" - | grep -m1 '<word' \
+        | sed -E 's/.*xMin="([0-9.]+)" yMin="([0-9.]+)".*/\1 \2/'
+}
+
+# 1. The job's number on success, and one page per copy.
+run print --printer "$queue" --copies 3 --date 2026-12-15 --wait "$sheet"
+check "three copies: exit status" "$status" 0
+check "three copies: the job's number on stdout" "$(grep -cxE '[0-9]+' "$work/stdout")" 1
+job=$(head -n 1 "$work/stdout")
+check "the scheduler knows the job as completed" \
+    "$(lpstat -W completed -o "$queue" | grep -c "^$queue-$job ")" 1
+pdf=$(newest_pdf)
+check "three copies: three pages" "$( [ -n "$pdf" ] && pages_of "$pdf")" 3
+
+# The alignment sheet through the queue: one page per copy.
+rm -f "$work"/out/*.pdf
+run print --printer "$queue" --alignment --copies 2 --wait "$sheet"
+check "alignment sheet printed: exit status" "$status" 0
+pdf=$(newest_pdf)
+check "alignment sheet printed: one page per copy" "$( [ -n "$pdf" ] && pages_of "$pdf")" 2
+
+# 2. The stored calibration is applied: a caption moves by the offset.
+printf '\xef\xbb\xbf[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 210\nheight = 297\n%s\n' \
+    'top_margin = 0
+left_margin = 0
+label_width = 210
+label_height = 297
+columns = 1
+rows = 1
+column_margin = 0
+row_margin = 0
+[LabelString0]
+caption = 位置
+font_height = 8
+top = 100
+bottom = 108
+left = 50
+right = 70' >"$work/mark.txt"
+rm -f "$work"/out/*.pdf
+run print --printer "$queue" --wait "$work/mark.txt"
+plain=$(first_word_corner "$(newest_pdf)")
+"$cli" calibrate --printer "$queue" --offset 10,5 >/dev/null
+rm -f "$work"/out/*.pdf
+run print --printer "$queue" --wait "$work/mark.txt"
+check "calibrated print: exit status" "$status" 0
+moved=$(first_word_corner "$(newest_pdf)")
+# 10 mm is 28.35 pt across, 5 mm is 14.17 pt down; allow a tenth of a point.
+check "calibrated print: moved by the stored offset" "$(echo "$plain $moved" | awk '{
+    dx = $3 - $1 - 28.346; dy = $4 - $2 - 14.173
+    print (dx < 0.1 && dx > -0.1 && dy < 0.1 && dy > -0.1) ? "yes" : "no (" $3 - $1 ", " $4 - $2 ")" }')" yes
+"$cli" calibrate --printer "$queue" --offset 0,0 >/dev/null
+
+# 3. A queue that rejects jobs: exit 1 with the scheduler's reason.
+cupsreject "$queue"
+run print --printer "$queue" "$sheet"
+check "rejecting queue: exit status" "$status" 1
+check "rejecting queue: the scheduler's reason" \
+    "$(grep -c 'not accepting jobs' "$work/stderr")" 1
+check "rejecting queue: no job number" "$(wc -c <"$work/stdout")" 0
+cupsaccept "$queue"
+
+# 4. A disabled queue takes the job; a wait for it ends when it is cancelled.
+cupsdisable "$queue"
+run print --printer "$queue" "$sheet"
+check "disabled queue: the job is queued (exit status)" "$status" 0
+job=$(head -n 1 "$work/stdout")
+check "disabled queue: the job waits in the queue" "$(lpstat -o "$queue" | grep -c "^$queue-$job ")" 1
+"$cli" print --printer "$queue" --wait "$sheet" >"$work/waited" 2>"$work/waited.err" &
+waiter=$!
+for _ in $(seq 1 50); do
+    [ -s "$work/waited" ] && break
+    sleep 0.1
 done
-if [ -n "$(lpstat -o "$queue" 2>/dev/null)" ]; then
-    echo "FAIL: the job did not finish"
-    cat "$work/log/error_log"
-    exit 1
-fi
+cancel "$(head -n 1 "$work/waited")"
+if wait "$waiter"; then status=0; else status=$?; fi
+check "cancelled while waited for: exit status" "$status" 1
+check "cancelled while waited for: says so" "$(grep -c 'was cancelled' "$work/waited.err")" 1
+cancel -a "$queue"
+cupsenable "$queue"
 
-pdf=$(find "$work/out" -name '*.pdf' | head -n 1)
-if [ -z "$pdf" ]; then
-    echo "FAIL: the queue produced no PDF"
-    cat "$work/log/error_log"
-    ls -la "$work/log"
-    exit 1
-fi
-pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
-echo "the job produced $pages pages"
-[ "$pages" -eq "$copies" ] || { echo "FAIL: expected $copies pages"; exit 1; }
-echo "1 passed, 0 failed"
+# 5. A job that fails on its way to the paper (cups-pdf cannot write its
+# file, and ends the job) did not complete, and a wait for it says so.
+broken="$queue-broken"
+broken_conf="/etc/cups/cups-pdf-$broken.conf"
+printf 'Out /dev/null/nowhere\nAnonDirName /dev/null/nowhere\nLog %s\nGrp root\n' "$work/log" >"$broken_conf"
+lpadmin -p "$broken" -v "cups-pdf:/$broken" -P "$ppd" -o printer-error-policy=abort-job -E 2>/dev/null
+run print --printer "$broken" --wait "$sheet"
+check "job failed by the printer: exit status" "$status" 1
+check "job failed by the printer: says how it ended" "$(grep -cE 'was (aborted|cancelled)' "$work/stderr")" 1
+rm -f "$broken_conf"
+
+# 6. A scheduler that goes away while a job is waited for, and before one is sent.
+cupsdisable "$queue"
+"$cli" print --printer "$queue" --wait "$sheet" >"$work/waited" 2>"$work/waited.err" &
+waiter=$!
+for _ in $(seq 1 50); do
+    [ -s "$work/waited" ] && break
+    sleep 0.1
+done
+kill "$cupsd_pid"
+wait "$cupsd_pid" 2>/dev/null || true
+cupsd_pid=
+if wait "$waiter"; then status=0; else status=$?; fi
+check "scheduler gone while waiting: exit status" "$status" 1
+check "scheduler gone while waiting: says why" "$(grep -c 'cannot follow job' "$work/waited.err")" 1
+run print --printer "$queue" "$sheet"
+check "no scheduler: exit status" "$status" 1
+check "no scheduler: says why" "$(grep -c "cannot print on $queue" "$work/stderr")" 1
+
+passed=$((checks - failures))
+echo "$passed passed, $failures failed"
+[ "$failures" -eq 0 ] || { cat "$work/log/error_log" 2>/dev/null; exit 1; }

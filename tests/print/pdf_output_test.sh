@@ -61,6 +61,58 @@ top=$(echo "$word" | sed -E 's/.*yMin="([0-9.]+)".*/\1/' | awk '{ printf "%.0f",
 check "stretched across: centred at 59.5 pt" "$centre" 60
 check "stretched down: starting near 421 pt" "$top" 84
 
+# A calibration moves every position on the paper by printed = scale x
+# position + offset (millimetres from the paper's top-left corner). Each
+# edge of the caption's box, in points, must land where the formula puts it.
+bbox() { # pdf -> "xMin yMin xMax yMax" of the caption
+    pdftotext -bbox "$1" - | grep -m1 '位置' \
+        | sed -E 's/.*xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)".*/\1 \2 \3 \4/'
+}
+plain=$(bbox "$work/square.pdf")
+while read -r name offset scale; do
+    "$cli" pdf --offset "$offset" --scale "$scale" -o "$work/moved.pdf" "$work/square.txt"
+    moved=$(bbox "$work/moved.pdf")
+    check "calibrated: $name" "$(echo "$plain $moved $offset $scale" | tr ',' ' ' | awk '{
+        ox = $9 * 72 / 25.4; oy = $10 * 72 / 25.4; sx = $11 / 100; sy = $12 / 100
+        worst = 0
+        d[1] = $5 - (sx * $1 + ox); d[2] = $6 - (sy * $2 + oy)
+        d[3] = $7 - (sx * $3 + ox); d[4] = $8 - (sy * $4 + oy)
+        for (i = 1; i <= 4; i++) { a = d[i] < 0 ? -d[i] : d[i]; if (a > worst) worst = a }
+        print (worst < 0.05) ? "within 0.05 pt" : "off by " worst " pt" }')" "within 0.05 pt"
+done <<'ROWS'
+moved-right-and-down 10,5 100,100
+moved-left-and-up -7.5,-12.25 100,100
+stretched-across 0,0 110,100
+shrunk-down 0,0 100,90
+moved-and-scaled -5,50 90.5,109.75
+ROWS
+
+# The stored calibration of a printer, shown without printing.
+export XDG_CONFIG_HOME="$work/config"
+"$cli" calibrate --printer shop --offset 10,5 >/dev/null
+"$cli" pdf --calibration shop -o "$work/stored.pdf" "$work/square.txt"
+"$cli" pdf --offset 10,5 -o "$work/given.pdf" "$work/square.txt"
+check "--calibration uses the printer's stored values" "$(bbox "$work/stored.pdf")" "$(bbox "$work/given.pdf")"
+"$cli" pdf --calibration shop --scale 95,95 -o "$work/both.pdf" "$work/square.txt"
+"$cli" pdf --offset 10,5 --scale 95,95 -o "$work/given.pdf" "$work/square.txt"
+check "--scale overrides only the scale of --calibration" "$(bbox "$work/both.pdf")" "$(bbox "$work/given.pdf")"
+check "no calibration stored: as without" \
+    "$("$cli" pdf --calibration nobody -o "$work/nobody.pdf" "$work/square.txt"; bbox "$work/nobody.pdf")" "$plain"
+
+"$cli" pdf --alignment --copies 3 -o "$work/alignment.pdf" "$sheet"
+check "alignment sheet: one page per copy" "$(pdfinfo "$work/alignment.pdf" | awk '/^Pages:/ { print $2 }')" 3
+check "alignment sheet: no texts of the definition" "$(pdftotext "$work/alignment.pdf" - | grep -c '賞味期限' || true)" 0
+check "alignment sheet: 100 and 200 mm on both rulers" "$(pdftotext -f 1 -l 1 "$work/alignment.pdf" - | grep -cxE '(100|200)' || true)" 4
+
+for row in "offset beyond 50|--offset 50.5,0" "scale below 90|--scale 89,100" "malformed offset|--offset 1" \
+    "scale not a number|--scale nan,100"; do
+    name=${row%%|*}
+    if "$cli" pdf ${row#*|} -o "$work/bad.pdf" "$sheet" 2>"$work/bad.err"; then status=0; else status=$?; fi
+    check "$name: exit 2" "$status" 2
+    check "$name: one line says why" "$(head -n 1 "$work/bad.err" | grep -c '^labelon-cli: ')" 1
+done
+check "refused values write nothing" "$(ls "$work" | grep -c '^bad.pdf$' || true)" 0
+
 if "$cli" pdf -o "$work/missing-folder/out.pdf" "$sheet" 2>/dev/null; then status=0; else status=$?; fi
 check "an unwritable output fails" "$status" 1
 check "and leaves nothing behind" "$(ls "$work" | grep -c missing-folder || true)" 0

@@ -1,0 +1,42 @@
+// A printer's calibration: how far and how much its output is to be moved
+// and stretched so that the texts land on the labels. The printed position
+// is scale x position + offset, from the paper's top-left corner.
+#pragma once
+
+#include <QString>
+#include <QTransform>
+#include <optional>
+
+namespace labelon {
+
+struct Calibration {
+    double offsetXMm = 0; // to the right
+    double offsetYMm = 0; // down
+    double scaleXPercent = 100;
+    double scaleYPercent = 100;
+
+    bool operator==(const Calibration&) const = default;
+};
+
+inline constexpr double kMaxOffsetMm = 50;
+inline constexpr double kMinScalePercent = 90;
+inline constexpr double kMaxScalePercent = 110;
+
+// No calibration set: the drawing is left exactly as it is.
+inline bool IsIdentity(const Calibration& calibration)
+{
+    return calibration == Calibration {};
+}
+
+// Empty when every value is within its range, else the first that is not.
+QString CalibrationProblem(const Calibration& calibration);
+
+// "X,Y" in millimetres or "SX,SY" in percent, decimals allowed. Empty on
+// success (the values are set), else a one-line reason (nothing is set).
+QString ParseOffsetOption(const QString& text, Calibration& calibration);
+QString ParseScaleOption(const QString& text, Calibration& calibration);
+
+// The calibration as a transformation of positions on the paper in millimetres.
+QTransform CalibrationOnPaperMm(const Calibration& calibration);
+
+} // namespace labelon

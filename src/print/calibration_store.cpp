@@ -1,0 +1,116 @@
+#include "print/calibration_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace labelon {
+namespace {
+
+const QString kPrinters = QStringLiteral("printers");
+const QString kOffset = QStringLiteral("offset_mm");
+const QString kScale = QStringLiteral("scale_percent");
+
+// A calibration file is a few hundred bytes a printer; anything far larger is not one.
+constexpr qint64 kLargestFile = 1 << 20;
+
+struct FileContents {
+    QJsonObject root;
+    QString problem;
+};
+
+FileContents ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
+    if (file.size() > kLargestFile)
+        return {{}, QStringLiteral("%1 is too large to be a calibration file").arg(path)};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return {{}, QStringLiteral("%1 is not valid JSON: %2").arg(path, error.errorString())};
+    const QJsonValue printers = document.object().value(kPrinters);
+    if (!document.isObject() || !(printers.isObject() || printers.isUndefined()))
+        return {{}, QStringLiteral("%1 is not a calibration file").arg(path)};
+    return {document.object(), {}};
+}
+
+bool ReadPair(const QJsonObject& entry, const QString& key, double& x, double& y)
+{
+    const QJsonValue value = entry.value(key);
+    if (value.isUndefined())
+        return true;
+    const QJsonArray pair = value.toArray();
+    if (pair.size() != 2 || !pair[0].isDouble() || !pair[1].isDouble())
+        return false;
+    x = pair[0].toDouble();
+    y = pair[1].toDouble();
+    return true;
+}
+
+} // namespace
+
+QString CalibrationFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/labelon/calibration.json");
+}
+
+StoredCalibration ReadCalibration(const QString& path, const QString& printer)
+{
+    const FileContents contents = ReadFile(path);
+    if (!contents.problem.isEmpty())
+        return {{}, contents.problem};
+    const QJsonValue entry = contents.root.value(kPrinters).toObject().value(printer);
+    if (entry.isUndefined())
+        return {};
+    Calibration calibration;
+    if (!entry.isObject()
+        || !ReadPair(entry.toObject(), kOffset, calibration.offsetXMm, calibration.offsetYMm)
+        || !ReadPair(
+            entry.toObject(), kScale, calibration.scaleXPercent, calibration.scaleYPercent))
+        return {
+            {}, QStringLiteral("the calibration of '%1' in %2 is malformed").arg(printer, path)};
+    if (const QString problem = CalibrationProblem(calibration); !problem.isEmpty())
+        return {
+            {}, QStringLiteral("the calibration of '%1' in %2: %3").arg(printer, path, problem)};
+    return {calibration, {}};
+}
+
+QString StoreCalibration(
+    const QString& path, const QString& printer, const Calibration& calibration)
+{
+    if (const QString problem = CalibrationProblem(calibration); !problem.isEmpty())
+        return problem;
+    FileContents contents = ReadFile(path);
+    if (!contents.problem.isEmpty())
+        return contents.problem;
+
+    QJsonObject printers = contents.root.value(kPrinters).toObject();
+    printers.insert(printer,
+        QJsonObject {
+            {kOffset, QJsonArray {calibration.offsetXMm, calibration.offsetYMm}},
+            {kScale, QJsonArray {calibration.scaleXPercent, calibration.scaleYPercent}},
+        });
+    contents.root.insert(kPrinters, printers);
+
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QStringLiteral("cannot make the folder of %1").arg(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    file.write(QJsonDocument(contents.root).toJson());
+    if (!file.commit())
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    return {};
+}
+
+} // namespace labelon

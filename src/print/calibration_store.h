@@ -1,0 +1,29 @@
+// The calibrations of all printers, one file in the user's configuration
+// folder shared by the window and labelon-cli:
+//   {"printers": {"NAME": {"offset_mm": [X, Y], "scale_percent": [SX, SY]}}}
+// A printer without an entry has no calibration.
+#pragma once
+
+#include "print/calibration.h"
+
+#include <QString>
+
+namespace labelon {
+
+// <GenericConfigLocation>/labelon/calibration.json
+QString CalibrationFilePath();
+
+struct StoredCalibration {
+    Calibration calibration;
+    QString problem; // why the file could not be read; calibration is then the identity
+};
+
+StoredCalibration ReadCalibration(const QString& path, const QString& printer);
+
+// Sets one printer's entry and keeps every other, writing the file whole or
+// not at all. A file that cannot be read as calibrations is left alone.
+// Empty on success, else why.
+QString StoreCalibration(
+    const QString& path, const QString& printer, const Calibration& calibration);
+
+} // namespace labelon

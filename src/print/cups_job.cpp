@@ -1,0 +1,177 @@
+#include "print/cups_job.h"
+
+#include <QThread>
+#include <cups/cups.h>
+#include <memory>
+
+namespace labelon {
+namespace {
+
+// libcups words a failed connection as the errno it happened to leave
+// ("No such file or directory"), so the scheduler's address is named too.
+QString LastCupsError()
+{
+    const QString text = QString::fromUtf8(cupsLastErrorString());
+    const ipp_status_t status = cupsLastError();
+    if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+        return QStringLiteral("no answer from the print scheduler at %1:%2 (%3)")
+            .arg(QString::fromUtf8(cupsServer()))
+            .arg(ippPort())
+            .arg(text);
+    }
+    return text;
+}
+
+// Owns the option array that libcups builds.
+struct Options {
+    int count = 0;
+    cups_option_t* values = nullptr;
+
+    Options() = default;
+    Options(const Options&) = delete;
+    Options& operator=(const Options&) = delete;
+    ~Options() { cupsFreeOptions(count, values); }
+
+    void add(const char* name, const char* value)
+    {
+        count = cupsAddOption(name, value, count, &values);
+    }
+};
+
+bool Succeeded(ipp_status_t status)
+{
+    return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+constexpr qint64 kChunk = 64 * 1024;
+
+// Sends the document in chunks; false when the sender asked to stop.
+bool SendDocument(const QByteArray& pdf, const SendProgress& progress, QString& problem)
+{
+    const qint64 total = pdf.size();
+    for (qint64 sent = 0; sent < total;) {
+        if (progress && !progress(sent, total))
+            return false;
+        const qint64 size = std::min(kChunk, total - sent);
+        if (cupsWriteRequestData(
+                CUPS_HTTP_DEFAULT, pdf.constData() + sent, static_cast<size_t>(size))
+            != HTTP_STATUS_CONTINUE) {
+            problem = LastCupsError();
+            return false;
+        }
+        sent += size;
+    }
+    if (progress && !progress(total, total))
+        return false;
+    return true;
+}
+
+using IppPointer = std::unique_ptr<ipp_t, decltype(&ippDelete)>;
+
+// The job's state and its reasons, or nothing with why in detail.
+std::optional<ipp_jstate_t> JobState(int jobId, QString& detail)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    static const char* const wanted[] = {"job-state", "job-state-reasons"};
+    ippAddStrings(
+        request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    const IppPointer answer(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/"), &ippDelete);
+    if (!answer || !Succeeded(cupsLastError())) {
+        detail = LastCupsError();
+        return std::nullopt;
+    }
+    ipp_attribute_t* state = ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM);
+    if (!state) {
+        detail = QStringLiteral("the scheduler did not tell the job's state");
+        return std::nullopt;
+    }
+    QStringList reasons;
+    if (ipp_attribute_t* reason
+        = ippFindAttribute(answer.get(), "job-state-reasons", IPP_TAG_KEYWORD)) {
+        for (int i = 0; i < ippGetCount(reason); ++i)
+            reasons.append(QString::fromUtf8(ippGetString(reason, i, nullptr)));
+    }
+    detail = reasons.join(u", ");
+    return static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
+}
+
+} // namespace
+
+SubmitResult SubmitPdf(const CupsJob& job, const SendProgress& progress)
+{
+    const QByteArray printer = job.printer.toUtf8();
+    const QByteArray title = job.title.toUtf8();
+    Options options;
+    options.add("copies", "1");
+    for (const auto& [name, value] : job.options)
+        options.add(name.constData(), value.constData());
+
+    SubmitResult result;
+    const int jobId = cupsCreateJob(
+        CUPS_HTTP_DEFAULT, printer.constData(), title.constData(), options.count, options.values);
+    if (jobId <= 0) {
+        result.problem = LastCupsError();
+        return result;
+    }
+    if (cupsStartDocument(
+            CUPS_HTTP_DEFAULT, printer.constData(), jobId, title.constData(), CUPS_FORMAT_PDF, 1)
+        != HTTP_STATUS_CONTINUE) {
+        result.problem = LastCupsError();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.constData(), jobId, 0);
+        return result;
+    }
+    const bool sent = SendDocument(job.pdf, progress, result.problem);
+    const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData());
+    if (!sent || !Succeeded(status)) {
+        if (result.problem.isEmpty() && Succeeded(status))
+            result.cancelled = true;
+        else if (result.problem.isEmpty())
+            result.problem = LastCupsError();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.constData(), jobId, 0);
+        return result;
+    }
+    result.jobId = jobId;
+    return result;
+}
+
+std::optional<QString> DefaultPrinterName(QString& reason)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    if (!dest) {
+        reason = cupsLastError() == IPP_STATUS_OK || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+            ? QStringLiteral("there is no default printer")
+            : LastCupsError();
+        return std::nullopt;
+    }
+    const QString name = QString::fromUtf8(dest->name);
+    cupsFreeDests(1, dest);
+    return name;
+}
+
+JobOutcome WaitForJob(int jobId, int pollMs)
+{
+    JobOutcome outcome;
+    for (;;) {
+        const std::optional<ipp_jstate_t> state = JobState(jobId, outcome.detail);
+        if (!state)
+            return outcome;
+        switch (*state) {
+        case IPP_JSTATE_COMPLETED:
+            outcome.end = JobEnd::Completed;
+            return outcome;
+        case IPP_JSTATE_ABORTED:
+            outcome.end = JobEnd::Aborted;
+            return outcome;
+        case IPP_JSTATE_CANCELED:
+            outcome.end = JobEnd::Cancelled;
+            return outcome;
+        default:
+            break;
+        }
+        QThread::msleep(static_cast<unsigned long>(pollMs));
+    }
+}
+
+} // namespace labelon

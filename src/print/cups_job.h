@@ -1,0 +1,51 @@
+// A print job handed to the CUPS scheduler: the document is sent whole, and
+// the scheduler's answer (the job's number, or why it refused) is kept.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace labelon {
+
+// Called while the document is being sent: bytes sent so far and in all.
+// Returning false stops the job, which is then cancelled.
+using SendProgress = std::function<bool(qint64 sent, qint64 total)>;
+
+struct CupsJob {
+    QString printer;
+    QString title;
+    QByteArray pdf;
+    // IPP attributes such as {"sides", "two-sided-long-edge"}.
+    QList<QPair<QByteArray, QByteArray>> options;
+};
+
+struct SubmitResult {
+    int jobId = 0; // 0 when no job was made or it was cancelled
+    bool cancelled = false;
+    QString problem; // the scheduler's reason when it failed
+};
+
+// Creates the job, sends the document and reads the answer. The printer is
+// asked for one copy: the document carries every copy as a page of its own.
+SubmitResult SubmitPdf(const CupsJob& job, const SendProgress& progress = {});
+
+// The name of the default printer, or nothing when there is none (or no
+// scheduler answers); why is then in reason.
+std::optional<QString> DefaultPrinterName(QString& reason);
+
+enum class JobEnd { Completed, Aborted, Cancelled };
+
+struct JobOutcome {
+    std::optional<JobEnd> end; // none when the scheduler could not be asked
+    QString detail;            // the job's state reasons, or why it could not be asked
+};
+
+// Waits until the job is completed, aborted or cancelled, asking the
+// scheduler every pollMs milliseconds.
+JobOutcome WaitForJob(int jobId, int pollMs = 250);
+
+} // namespace labelon

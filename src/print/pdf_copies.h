@@ -1,0 +1,22 @@
+// Copies of a page that cost (almost) nothing: every copy of a job is the
+// same page, so the page is drawn once and the others share its content
+// stream and resources.
+#pragma once
+
+#include "render/sheet_printer.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace labelon {
+
+struct PdfResult {
+    QByteArray pdf;
+    QString problem; // why it failed, or JobStoppedText() when progress stopped it
+};
+
+// The first page of onePage repeated copies times (at least once). The
+// progress is told after each page; returning false stops before the next.
+PdfResult RepeatFirstPage(const QByteArray& onePage, int copies, const PageProgress& progress = {});
+
+} // namespace labelon

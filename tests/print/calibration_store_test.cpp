@@ -1,0 +1,104 @@
+#include "print/calibration_store.h"
+
+#include "qt_print.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace labelon {
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(CalibrationStore, RoundTripsEachPrinterAndKeepsTheOthers)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("new/labelon/calibration.json"));
+    EXPECT_EQ(ReadCalibration(path, QStringLiteral("none yet")).calibration, Calibration {});
+
+    const Calibration office {1.25, -3.5, 99.5, 100.75};
+    const Calibration shop {-50, 50, 90, 110};
+    ASSERT_EQ(StoreCalibration(path, QStringLiteral("office"), office), QString());
+    ASSERT_EQ(StoreCalibration(path, QStringLiteral("店のプリンタ"), shop), QString());
+    EXPECT_EQ(ReadCalibration(path, QStringLiteral("office")).calibration, office);
+    EXPECT_EQ(ReadCalibration(path, QStringLiteral("店のプリンタ")).calibration, shop);
+
+    const Calibration changed {0.1, 0.2, 100, 100};
+    ASSERT_EQ(StoreCalibration(path, QStringLiteral("office"), changed), QString());
+    EXPECT_EQ(ReadCalibration(path, QStringLiteral("office")).calibration, changed);
+    EXPECT_EQ(ReadCalibration(path, QStringLiteral("店のプリンタ")).calibration, shop);
+    EXPECT_EQ(ReadCalibration(path, QStringLiteral("other")).calibration, Calibration {});
+}
+
+TEST(CalibrationStore, FilesThatAreNotCalibrationsAreReportedAndLeftAlone)
+{
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        const char* reasonContains;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"printers\": ", "not valid JSON"},
+        {"an array", "[1, 2]", "not a calibration file"},
+        {"printers not an object", R"({"printers": 3})", "not a calibration file"},
+        {"a pair of three numbers", R"({"printers": {"p": {"offset_mm": [1, 2, 3]}}})",
+            "malformed"},
+        {"a pair of strings", R"({"printers": {"p": {"scale_percent": ["100", "100"]}}})",
+            "malformed"},
+        {"an offset out of range", R"({"printers": {"p": {"offset_mm": [80, 0]}}})",
+            "within -50 to 50"},
+        {"a scale out of range", R"({"printers": {"p": {"scale_percent": [100, 200]}}})",
+            "within 90 to 110"},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("calibration.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, c.contents);
+        const StoredCalibration read = ReadCalibration(path, QStringLiteral("p"));
+        EXPECT_TRUE(read.problem.contains(QString::fromUtf8(c.reasonContains)))
+            << read.problem.toStdString();
+        EXPECT_EQ(read.calibration, Calibration {});
+    }
+    // Storing over a file that cannot be read would lose what it holds.
+    WriteBytes(path, "{\"printers\": ");
+    EXPECT_FALSE(StoreCalibration(path, QStringLiteral("p"), {1, 1, 100, 100}).isEmpty());
+    EXPECT_EQ(ReadBytes(path), QByteArray("{\"printers\": "));
+}
+
+TEST(CalibrationStore, WrittenWholeOrNotAtAll)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("calibration.json"));
+    ASSERT_EQ(StoreCalibration(path, QStringLiteral("p"), {1, 2, 101, 102}), QString());
+    const QByteArray before = ReadBytes(path);
+
+    EXPECT_FALSE(StoreCalibration(path, QStringLiteral("p"), {1, 2, 111, 100}).isEmpty())
+        << "out of range";
+    EXPECT_EQ(ReadBytes(path), before);
+
+    // A folder that cannot be made: a file stands where it would go.
+    const QString blocked = folder.filePath(QStringLiteral("calibration.json/labelon/c.json"));
+    const QString problem = StoreCalibration(blocked, QStringLiteral("p"), {3, 4, 100, 100});
+    EXPECT_TRUE(problem.contains(QStringLiteral("cannot make the folder")))
+        << problem.toStdString();
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("calibration.json")});
+}
+
+} // namespace
+} // namespace labelon

@@ -1,0 +1,52 @@
+#include "print/cups_job.h"
+
+#include "qt_print.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+namespace labelon {
+namespace {
+
+// Port 1 on the loopback interface: nothing listens there. A job to it, or
+// a wait for one, must fail with a reason, never look like success. (The
+// private scheduler of cups_print_test.sh covers refusals and completed jobs.)
+class NoScheduler : public ::testing::Test {
+protected:
+    void SetUp() override { cupsSetServer("127.0.0.1:1"); }
+    void TearDown() override { cupsSetServer(nullptr); }
+};
+
+TEST_F(NoScheduler, ASubmittedJobFailsWithTheSchedulersAddress)
+{
+    bool sent = false;
+    const SubmitResult result = SubmitPdf(
+        {QStringLiteral("office"), QStringLiteral("sheet"), QByteArray("%PDF-1.4\n"), {}},
+        [&](qint64, qint64) {
+            sent = true;
+            return true;
+        });
+    EXPECT_EQ(result.jobId, 0);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_FALSE(sent) << "no job, so nothing is sent";
+    EXPECT_TRUE(result.problem.contains(QStringLiteral("127.0.0.1:1")))
+        << result.problem.toStdString();
+}
+
+TEST_F(NoScheduler, AWaitEndsWithoutAnEndAndSaysWhy)
+{
+    const JobOutcome outcome = WaitForJob(1, 10);
+    EXPECT_FALSE(outcome.end.has_value());
+    EXPECT_TRUE(outcome.detail.contains(QStringLiteral("127.0.0.1:1")))
+        << outcome.detail.toStdString();
+}
+
+TEST_F(NoScheduler, NoDefaultPrinterSaysWhy)
+{
+    QString reason;
+    EXPECT_FALSE(DefaultPrinterName(reason).has_value());
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+} // namespace
+} // namespace labelon
