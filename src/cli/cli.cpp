@@ -212,7 +212,7 @@ QString HelpText()
                          "writes or prints a sheet without a window (it needs no display).\n\n"
                          "Commands:\n");
     for (const Command& command : Commands())
-        text += QStringLiteral("  %1%2\n").arg(command.name, -8).arg(command.summary);
+        text += QStringLiteral("  %1%2\n").arg(command.name, -11).arg(command.summary);
     return text
         % QStringLiteral("\n'labelon-cli help COMMAND' or 'labelon-cli COMMAND --help' describes\n"
                          "one command and its options.\n\n"

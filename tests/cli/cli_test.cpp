@@ -321,6 +321,8 @@ TEST(OutputCommands, LabelsNotOnTheSheetAndBadNumbersAreWrongCommandLines)
                 QStringLiteral("-o"), files.path(QStringLiteral("o.png")), FortyFourLabels()});
         EXPECT_EQ(result.exitCode, kExitUsage);
         EXPECT_TRUE(result.err.contains(QStringLiteral("--scale takes")));
+    }
+}
 
 TEST(Cli, HelpListsEveryCommandOnStandardOutput)
 {
