@@ -11,17 +11,7 @@ version=$2
 sheet=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-checks=0
-check() { # description, actual, expected
-    checks=$((checks + 1))
-    if [ "$2" = "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/../checks.sh"
 
 # A session without a runtime folder whose X display does not exist.
 bare() {
@@ -90,6 +80,4 @@ check "a wrong command line: nothing on stdout" "$(cat "$work/out")" ""
 check "a wrong command line: the reason first" "$(head -n 1 "$work/err")" \
     "labelon-cli: unknown command 'frobnicate'"
 
-passed=$((checks - failures))
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_passed

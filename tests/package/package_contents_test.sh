@@ -24,17 +24,7 @@ if [ "$built" -nt "$deb" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-checks=0
-check() { # description, actual, expected
-    checks=$((checks + 1))
-    if [ "$2" = "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/../checks.sh"
 has() { # description, command...
     checks=$((checks + 1))
     if "${@:2}" >"$work/has.log" 2>&1; then
@@ -131,6 +121,4 @@ else
     echo "skipped: bash-completion is not installed"
 fi
 
-passed=$((checks - failures))
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_passed

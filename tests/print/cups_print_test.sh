@@ -128,17 +128,7 @@ start_scheduler || { cat "$work/log/error_log" 2>/dev/null; skip "the private sc
 lpadmin -p "$queue" -v "cups-pdf:/$queue" -P "$ppd" -E
 echo "scheduler on $CUPS_SERVER, queue $queue"
 
-failures=0
-checks=0
-check() { # description, actual, expected
-    checks=$((checks + 1))
-    if [ "$2" = "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/../checks.sh"
 
 # Runs labelon-cli, keeping its status, output and error output.
 run() {
@@ -265,6 +255,4 @@ run print --printer "$queue" "$sheet"
 check "no scheduler: exit status" "$status" 1
 check "no scheduler: says why" "$(grep -c "cannot print on $queue" "$work/stderr")" 1
 
-passed=$((checks - failures))
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ] || { cat "$work/log/error_log" 2>/dev/null; exit 1; }
+checks_passed || { cat "$work/log/error_log" 2>/dev/null; exit 1; }

@@ -11,17 +11,7 @@ for tool in pdfinfo pdftotext pdffonts; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-checks=0
-check() { # description, actual, expected
-    checks=$((checks + 1))
-    if [ "$2" = "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
+. "$(dirname "$0")/../checks.sh"
 
 # The sheet has 3 x 8 labels; leaving out one gives 23 dates a page.
 "$cli" pdf --copies 3 --skip 0,1 --date 2026-12-15 -o "$work/sheet.pdf" "$sheet"
@@ -117,6 +107,4 @@ if "$cli" pdf -o "$work/missing-folder/out.pdf" "$sheet" 2>/dev/null; then statu
 check "an unwritable output fails" "$status" 1
 check "and leaves nothing behind" "$(ls "$work" | grep -c missing-folder || true)" 0
 
-passed=$((checks - failures))
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+checks_passed
