@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
+# Leaks of the libraries listed there are known; the tests that want stderr
+# clean must not see the list of suppressions used either.
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for kind in release sanitize; do
     echo "== $kind build"
