@@ -1,9 +1,10 @@
 // A PDF of many copies of a 24-label sheet, two ways side by side: every
 // page drawn anew (the way copies were made before), and one page drawn and
 // shared by the other copies. Time, and the bytes that each added copy costs.
+#include "page_by_page_pdf.h"
+
 #include "definition/definition_loader.h"
 #include "print/sheet_document.h"
-#include "render/sheet_pdf.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -19,7 +20,7 @@ QByteArray EveryPageDrawn(const TLabelDefinition& definition, int copies)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    WriteSheetPdf(buffer, QPageSize(QPageSize::A4), QStringLiteral("bench"), definition, copies,
+    WritePageByPagePdf(buffer, QPageSize(QPageSize::A4), QStringLiteral("bench"), definition, copies,
         kPrintDate, [](int, int) { return true; });
     return buffer.data();
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh hyperfine xvfb libx11-dev libxdamage1 python3 uchardet
+scripts/setup.sh hyperfine xvfb libx11-dev libxdamage-dev python3 uchardet
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLABELON_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/bench -j "$(nproc)"
 cp examples/default.txt build/bench/bin/default.txt
@@ -21,16 +21,14 @@ hyperfine --warmup 3 --runs 30 -N \
     "$bin/startup_menu_window" \
     "$bin/startup_labelon_window tests/definition/data/sheet.sjis.txt"
 # The window itself on a private X display: first paint and peak memory,
-# measured from outside with firstpaint (see its header), interleaved.
-firstpaint_source=../shared/tools/firstpaint.c
-if [ -f "$firstpaint_source" ]; then
-    gcc -O2 -o build/bench/firstpaint "$firstpaint_source" -lX11 /usr/lib/x86_64-linux-gnu/libXdamage.so.1
-    Xvfb :97 -screen 0 1600x1000x24 >/dev/null 2>&1 &
-    xvfb=$!
-    trap 'kill $xvfb' EXIT
-    sleep 1
-    DISPLAY=:97 QT_QPA_PLATFORM=xcb python3 bench/startup/window_bench.py build/bench/firstpaint "$bin" "$PWD"
-fi
+# measured from outside with first_paint (see its header), interleaved.
+gcc -O2 -Wall -Wextra -o build/bench/first_paint bench/startup/first_paint.c \
+    $(pkg-config --cflags --libs x11 xdamage)
+Xvfb :97 -screen 0 1600x1000x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb' EXIT
+sleep 1
+DISPLAY=:97 QT_QPA_PLATFORM=xcb python3 bench/startup/window_bench.py build/bench/first_paint "$bin" "$PWD"
 
 # One labelon-cli call against uchardet, per process.
 bench/cli_start.sh "$bin/labelon-cli"

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Start-up and peak memory of labelon's window, measured from outside on an X display.
 
-Runs each command under firstpaint (ms from exec to the first drawing into the
+Runs each command under first_paint (ms from exec to the first drawing into the
 window), interleaved round by round, and reports the median first paint, the
 median peak resident memory and the ratios that matter:
-  usage: window_bench.py FIRSTPAINT BIN_DIR SOURCE_DIR [ROUNDS]
+  usage: window_bench.py FIRST_PAINT BIN_DIR SOURCE_DIR [ROUNDS]
 With LABELON_BEFORE=PROGRAM, an earlier labelon is measured beside them.
 """
 import os
@@ -12,7 +12,7 @@ import statistics
 import subprocess
 import sys
 
-firstpaint, bindir, source = sys.argv[1:4]
+first_paint, bindir, source = sys.argv[1:4]
 rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 15
 
 cases = {
@@ -30,7 +30,7 @@ if before:
 
 def run(command):
     """ms to the first paint and peak resident KiB of the program."""
-    process = subprocess.Popen([firstpaint, "-q", "400", *command],
+    process = subprocess.Popen([first_paint, "-q", "400", *command],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     out = process.stdout.read()
     _, _, usage = os.wait4(process.pid, 0)

@@ -10,7 +10,9 @@
 #include <istream>
 #include <vector>
 
-#if defined(__SSE2__)
+// LABELON_ENCODING_EXACT_ONLY builds the byte-at-a-time code alone, as on a
+// target without SSE2; the tests run that build too, so both stay right.
+#if defined(__SSE2__) && !defined(LABELON_ENCODING_EXACT_ONLY)
 #include <emmintrin.h>
 #define LABELON_ENCODING_BLOCKS 1
 #else

@@ -2,12 +2,12 @@
 
 #include "app/main_window.h"
 #include "definition/test_files.h"
+#include "modal_answer.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace labelon {
@@ -114,15 +114,8 @@ TEST(CalibrationDialog, OpensFromTheMenuForThePrinterChosenLast)
     TForm1 form(files.path(QStringLiteral("labelon.ini")));
     std::vector<Message> shown;
     form.setMessageSink([&](const Message& message) { shown.push_back(message); });
-    bool dialogShown = false;
-    // Tied to the window: when no dialog opens, the timer dies with it unfired.
-    QTimer::singleShot(0, &form, [&] {
-        if (form.CalibrationDialog1) {
-            dialogShown = true;
-            form.CalibrationDialog1->reject();
-        }
-    });
-    form.mCalibrate->trigger();
+    const bool dialogShown = testing::AnswerNextModal<QDialog>(
+        [&] { form.mCalibrate->trigger(); }, [](QDialog& dialog) { dialog.reject(); });
     // Without any printer there is nothing to adjust, and the user is told so.
     if (!dialogShown) {
         ASSERT_EQ(shown.size(), 1u);

@@ -2,12 +2,12 @@
 #include "app/main_window.h"
 
 #include "definition/test_files.h"
+#include "modal_answer.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 
 namespace labelon {
@@ -68,17 +68,17 @@ TEST(LoadDetails, MessageBoxShowsDetailsBelowItsText)
 {
     QString seenText;
     QString seenDetails;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        seenText = box->text();
-        seenDetails = box->detailedText();
-        box->accept();
-    });
-    ShowMessageBox(nullptr,
-        {QStringLiteral("'[LabelPaper]' が見つからないか値が無効です"),
-            QStringLiteral("Section Read Error"), MessageIcon::Error},
-        QStringLiteral("3 行目 [LabelPaper] width (エラー): ..."));
+    const auto show = [] {
+        ShowMessageBox(nullptr,
+            {QStringLiteral("'[LabelPaper]' が見つからないか値が無効です"),
+                QStringLiteral("Section Read Error"), MessageIcon::Error},
+            QStringLiteral("3 行目 [LabelPaper] width (エラー): ..."));
+    };
+    ASSERT_TRUE(testing::AnswerNextModal<QMessageBox>(show, [&](QMessageBox& box) {
+        seenText = box.text();
+        seenDetails = box.detailedText();
+        box.accept();
+    }));
     EXPECT_EQ(seenText, QStringLiteral("'[LabelPaper]' が見つからないか値が無効です"));
     EXPECT_EQ(seenDetails, QStringLiteral("3 行目 [LabelPaper] width (エラー): ..."));
 }

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/sheet_view.h"
+#include "modal_answer.h"
+#include "pdf_pages.h"
 
 #include "definition/test_files.h"
 #include "options/options_dialog.h"
@@ -21,12 +23,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <sys/stat.h>
 
@@ -199,13 +199,14 @@ TEST(MainWindow, OpenLoadsTheChosenFileAndCancelLoadsNothing)
     const QString sheet = window.files.writeDefinition(QStringLiteral("sheet.txt"), kSheet);
     // The dialog runs modally: answer it from the event loop it starts.
     const auto openAnswering = [&](bool accept) {
-        QTimer::singleShot(0, [&window, &sheet, accept] {
-            QFileDialog& dialog = window.form.OpenDialog();
-            dialog.selectFile(sheet);
-            QDialog& answered = dialog; // QFileDialog hides accept() behind protected
-            accept ? answered.accept() : answered.reject();
-        });
-        window.form.mOpen->trigger();
+        const bool answered = testing::AnswerNextModal<QFileDialog>(
+            [&] { window.form.mOpen->trigger(); },
+            [&](QFileDialog& dialog) {
+                dialog.selectFile(sheet);
+                QDialog& answering = dialog; // QFileDialog hides accept() behind protected
+                accept ? answering.accept() : answering.reject();
+            });
+        ASSERT_TRUE(answered);
     };
 
     openAnswering(false);
@@ -216,15 +217,6 @@ TEST(MainWindow, OpenLoadsTheChosenFileAndCancelLoadsNothing)
     EXPECT_EQ(window.form.OpenDialog().nameFilters(),
         QStringList(
             {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("全てのファイル (*)")}));
-}
-
-int PdfPagesIn(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
-    return static_cast<int>(QString::fromLatin1(file.readAll()).count(page));
 }
 
 TEST(MainWindow, PrintAsksBeforeCopiesWithLabelsLeftOut)
@@ -257,14 +249,14 @@ TEST(MainWindow, PrintAsksBeforeCopiesWithLabelsLeftOut)
     printer.setOutputFileName(printed);
     window.form.PrintLabels(window.form.CurrentDefinition(), 3);
     EXPECT_EQ(asked.size(), 2u);
-    EXPECT_EQ(PdfPagesIn(printed), 3);
+    EXPECT_EQ(testing::PdfFilePageCount(printed), 3);
     EXPECT_EQ(printer.copyCount(), 3); // offered again next time
 
     const QString single = window.files.path(QStringLiteral("single.pdf"));
     printer.setOutputFileName(single);
     window.form.PrintLabels(window.form.CurrentDefinition(), 1);
     EXPECT_EQ(asked.size(), 2u);
-    EXPECT_EQ(PdfPagesIn(single), 1);
+    EXPECT_EQ(testing::PdfFilePageCount(single), 1);
     EXPECT_TRUE(window.shown.empty());
     EXPECT_EQ(window.form.MessageStatus->text(),
         QStringLiteral("1 ページを %1 に書き出しました").arg(single));
@@ -381,22 +373,6 @@ TEST(WindowSettings, FailedWriteIsShownAndTheWindowStillCloses)
     EXPECT_FALSE(form.isVisible());
 }
 
-// Runs action, which opens a modal window, and answers that window with
-// answer once it is up; the modal window may take a while to come.
-void AnswerModal(const std::function<void()>& action, const std::function<void(QWidget*)>& answer)
-{
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll.stop();
-            answer(modal);
-        }
-    });
-    poll.start();
-    action();
-}
-
 TEST(MainWindow, TitleNamesTheLoadedFileAndKeepsItWhenALoadFails)
 {
     Window window;
@@ -428,12 +404,8 @@ TEST(MainWindow, SheetTooLargeForAnyPictureIsShown)
 TEST(MainWindow, PrintWithoutPaperSaysSoBeforeThePrintDialog)
 {
     Window window;
-    bool dialogShown = false;
-    AnswerModal([&] { window.form.mPrint->trigger(); },
-        [&](QWidget* modal) {
-            dialogShown = true;
-            modal->close();
-        });
+    const bool dialogShown = testing::AnswerNextModal<QWidget>(
+        [&] { window.form.mPrint->trigger(); }, [](QWidget& modal) { modal.close(); });
     ASSERT_EQ(window.shown.size(), 1u);
     EXPECT_TRUE(window.shown[0].text.contains(QStringLiteral("width = 0")));
     EXPECT_FALSE(dialogShown);
@@ -446,22 +418,22 @@ TEST(MainWindow, PrintDialogOffersNoChoicesThatPrintingIgnores)
     window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("a.txt"), kSheet));
     QPrintDialog* seen = nullptr;
     std::vector<std::string> offered;
-    AnswerModal([&] { window.form.mPrint->trigger(); },
-        [&](QWidget* modal) {
-            seen = qobject_cast<QPrintDialog*>(modal);
+    testing::AnswerNextModal<QWidget>([&] { window.form.mPrint->trigger(); },
+        [&](QWidget& modal) {
+            seen = qobject_cast<QPrintDialog*>(&modal);
             // The choices sit below "Options >>", folded away at first.
-            for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            for (QPushButton* button : modal.findChildren<QPushButton*>()) {
                 if (button->text().contains(QStringLiteral(">>")))
                     button->click();
             }
             // Page ranges, the current page, a selection and collation, wherever Qt puts them.
             for (const char* name : {"printRange", "pagesRadioButton", "printCurrentPage",
                      "printSelection", "collate", "from", "to", "pagesLineEdit"}) {
-                const QWidget* choice = modal->findChild<QWidget*>(QString::fromLatin1(name));
-                if (choice && choice->isVisibleTo(modal) && choice->isEnabledTo(modal))
+                const QWidget* choice = modal.findChild<QWidget*>(QString::fromLatin1(name));
+                if (choice && choice->isVisibleTo(&modal) && choice->isEnabledTo(&modal))
                     offered.push_back(name);
             }
-            modal->close();
+            modal.close();
         });
     ASSERT_NE(seen, nullptr);
     EXPECT_TRUE(seen->testOption(QAbstractPrintDialog::PrintToFile));
@@ -488,10 +460,10 @@ TEST(MainWindow, KeysOpenPrintAndClose)
     EXPECT_FALSE(window.form.isVisible());
     window.form.show();
     QString opened;
-    AnswerModal([&] { press(Qt::Key_O); },
-        [&](QWidget* modal) {
-            opened = modal->windowTitle();
-            modal->close();
+    testing::AnswerNextModal<QWidget>([&] { press(Qt::Key_O); },
+        [&](QWidget& modal) {
+            opened = modal.windowTitle();
+            modal.close();
         });
     EXPECT_EQ(opened, window.form.OpenDialog().windowTitle());
     EXPECT_EQ(window.shown.size(), 1u);

@@ -2,6 +2,7 @@
 // status bar and a print date that follows the day.
 #include "app/main_window.h"
 #include "app/sheet_view.h"
+#include "modal_answer.h"
 
 #include "definition/test_files.h"
 #include "options/options_dialog.h"
@@ -20,7 +21,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 
 namespace labelon {
@@ -339,11 +339,11 @@ TEST(PrintDate, TheDefaultDateFollowsTheDayAndAPickedOneStays)
     EXPECT_EQ(window.form->DateStatus->text(), QStringLiteral("印刷日 2026/12/19（+3日）"));
 
     // The user picks a date one day later in the options.
-    QTimer::singleShot(0, [&] {
-        QTest::keyClick(window.form->Dialog1()->DateTimePicker1, Qt::Key_Up);
-        QTest::mouseClick(window.form->Dialog1()->btnOK, Qt::LeftButton);
-    });
-    window.form->mOption->trigger();
+    ASSERT_TRUE(testing::AnswerNextModal<QDialog>([&] { window.form->mOption->trigger(); },
+        [&](QDialog&) {
+            QTest::keyClick(window.form->Dialog1()->DateTimePicker1, Qt::Key_Up);
+            QTest::mouseClick(window.form->Dialog1()->btnOK, Qt::LeftButton);
+        }));
     const QDate picked = window.form->PrintOptions().printDate;
     ASSERT_NE(picked, kToday.addDays(4));
 

@@ -1,6 +1,7 @@
 #include "app/window_printing.h"
 
 #include "definition/test_files.h"
+#include "pdf_pages.h"
 #include "qt_print.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace labelon {
@@ -45,15 +45,6 @@ protected:
 private:
     bool m_cancel;
 };
-
-int PdfPagesIn(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
-    return static_cast<int>(QString::fromLatin1(file.readAll()).count(page));
-}
 
 SheetDocument Sheet(int copies)
 {
@@ -94,7 +85,7 @@ TEST(PrintFromWindow, ProgressWithCancelAndTheOutcomeInTheStatusBar)
         EXPECT_EQ(watcher.cancelButtons, QStringList {QStringLiteral("キャンセル")});
         EXPECT_EQ(outcome.status, c.status.contains(u'%') ? c.status.arg(file) : c.status);
         EXPECT_EQ(outcome.problem, QString());
-        EXPECT_EQ(PdfPagesIn(file), c.pages);
+        EXPECT_EQ(testing::PdfFilePageCount(file), c.pages);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "definition/test_files.h"
 #include "editor/label_canvas.h"
 #include "encoding/encoding_detect.h"
+#include "modal_answer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QSpinBox>
 #include <QStringEncoder>
 #include <QTableWidget>
-#include <QTimer>
 #include <cmath>
 
 namespace labelon {
@@ -224,13 +224,11 @@ TEST(DefinitionEditor, WindowLoadsTheSavedFile)
     TForm1 form(files.path(QStringLiteral("labelon.ini")));
     form.LoadDefinitionFile(path);
     ASSERT_EQ(form.CurrentDefinition().paper.rows, 8);
-    QTimer::singleShot(0, [] {
-        auto* editor = qobject_cast<DefinitionEditor*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->paperFields[7]->setValue(6);
-        editor->Save();
-    });
-    form.mEdit->trigger();
+    ASSERT_TRUE(testing::AnswerNextModal<DefinitionEditor>([&] { form.mEdit->trigger(); },
+        [](DefinitionEditor& editor) {
+            editor.paperFields[7]->setValue(6);
+            editor.Save();
+        }));
     EXPECT_EQ(form.CurrentDefinition().paper.rows, 6);
 }
 

@@ -135,6 +135,20 @@ run() {
     if "$cli" "$@" >"$work/stdout" 2>"$work/stderr"; then status=0; else status=$?; fi
 }
 
+# The job number that a waiting labelon-cli wrote to FILE, once the scheduler
+# holds that job as pending; nothing if that does not happen within 60 s.
+queued_job() { # file
+    local job
+    for _ in $(seq 1 600); do
+        job=$(head -n 1 "$1" 2>/dev/null)
+        if [[ $job =~ ^[0-9]+$ ]] && lpstat -o "$queue" | grep -q "^$queue-$job "; then
+            echo "$job"
+            return
+        fi
+        sleep 0.1
+    done
+}
+
 newest_pdf() {
     ls -t "$work"/out/*.pdf 2>/dev/null | head -n 1
 }
@@ -215,11 +229,9 @@ job=$(head -n 1 "$work/stdout")
 check "disabled queue: the job waits in the queue" "$(lpstat -o "$queue" | grep -c "^$queue-$job ")" 1
 "$cli" print --printer "$queue" --wait "$sheet" >"$work/waited" 2>"$work/waited.err" &
 waiter=$!
-for _ in $(seq 1 50); do
-    [ -s "$work/waited" ] && break
-    sleep 0.1
-done
-cancel "$(head -n 1 "$work/waited")"
+job=$(queued_job "$work/waited")
+check "waited-for job: queued" "$([ -n "$job" ] && echo yes)" yes
+if [ -n "$job" ]; then cancel "$job"; else kill "$waiter"; fi
 if wait "$waiter"; then status=0; else status=$?; fi
 check "cancelled while waited for: exit status" "$status" 1
 check "cancelled while waited for: says so" "$(grep -c 'was cancelled' "$work/waited.err")" 1
@@ -241,10 +253,8 @@ rm -f "$broken_conf"
 cupsdisable "$queue"
 "$cli" print --printer "$queue" --wait "$sheet" >"$work/waited" 2>"$work/waited.err" &
 waiter=$!
-for _ in $(seq 1 50); do
-    [ -s "$work/waited" ] && break
-    sleep 0.1
-done
+job=$(queued_job "$work/waited")
+check "waited-for job before the scheduler goes: queued" "$([ -n "$job" ] && echo yes)" yes
 kill "$cupsd_pid"
 wait "$cupsd_pid" 2>/dev/null || true
 cupsd_pid=

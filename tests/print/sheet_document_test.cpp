@@ -1,7 +1,7 @@
 #include "print/sheet_document.h"
 
+#include "page_by_page_pdf.h"
 #include "qt_print.h"
-#include "render/sheet_pdf.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -65,7 +65,7 @@ QByteArray DrawnPageByPage(int copies)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    WriteSheetPdf(buffer, QPageSize(QPageSize::A4), QString(), Sheet(), copies, QDate(2026, 12, 15),
+    WritePageByPagePdf(buffer, QPageSize(QPageSize::A4), QString(), Sheet(), copies, QDate(2026, 12, 15),
         [](int, int) { return true; });
     return buffer.data();
 }

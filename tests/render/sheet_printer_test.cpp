@@ -1,8 +1,9 @@
 #include "render/sheet_printer.h"
 
+#include "pdf_pages.h"
+
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -52,13 +53,6 @@ TEST(NeedsCopiesConfirmation, OnlyForSeveralCopiesWithAnyLabelOfTheSheetLeftOut)
     }
 }
 
-// Qt's PDF writer gives every page an object of type /Page.
-int PdfPages(const QByteArray& pdf)
-{
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
-    return static_cast<int>(QString::fromLatin1(pdf).count(page));
-}
-
 QByteArray PrintToPdf(const TLabelDefinition& definition, int copies, QString& problem)
 {
     QBuffer buffer;
@@ -79,7 +73,7 @@ TEST(PrintSheet, OnePagePerCopyAndAtLeastOne)
     for (auto [copies, pages] :
         {std::pair {3, 3}, std::pair {1, 1}, std::pair {0, 1}, std::pair {-4, 1}}) {
         QString problem;
-        EXPECT_EQ(PdfPages(PrintToPdf(definition, copies, problem)), pages) << copies;
+        EXPECT_EQ(testing::PdfPageCount(PrintToPdf(definition, copies, problem)), pages) << copies;
         EXPECT_TRUE(problem.isEmpty());
     }
 }
