@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QString>
 
+// qpdf's newer interface only: no PointerHolder, and no warning about it.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
 #include <qpdf/QPDF.hh>
 
 #include <exception>
