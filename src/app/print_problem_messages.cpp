@@ -63,8 +63,9 @@ QString PrintProblemMessage(const PrintProblem& problem)
                    .arg(problem.path, Quoted(problem.printer))
             + MendCalibrationFile(problem.path);
     case PrintProblemKind::CalibrationFolderNotMade:
-        return QStringLiteral("位置調整を保存するフォルダを作れませんでした (%1)。"
-                              "同じ名前のファイルがないか、書き込みの権限があるかを確かめてください。")
+        return QStringLiteral(
+            "位置調整を保存するフォルダを作れませんでした (%1)。"
+            "同じ名前のファイルがないか、書き込みの権限があるかを確かめてください。")
             .arg(problem.path);
     case PrintProblemKind::CalibrationNotWritten:
         return QStringLiteral("位置調整を %1 に保存できませんでした (%2)。"
@@ -74,16 +75,18 @@ QString PrintProblemMessage(const PrintProblem& problem)
     case PrintProblemKind::ScaleOutOfRange:
         return RangeMessage(problem);
     case PrintProblemKind::SchedulerUnreachable:
-        return QStringLiteral("印刷サービス (CUPS) が動いていません (接続先 %1 から応答がありません)。"
-                              "印刷サービスを起動してから、もう一度印刷してください。")
+        return QStringLiteral(
+            "印刷サービス (CUPS) が動いていません (接続先 %1 から応答がありません)。"
+            "印刷サービスを起動してから、もう一度印刷してください。")
             .arg(Quoted(problem.server));
     case PrintProblemKind::PrinterNotFound:
         return QStringLiteral("プリンタ%1が見つかりません。"
                               "印刷ダイアログでプリンタを選び直してください。")
             .arg(Quoted(problem.printer));
     case PrintProblemKind::PrinterRefused:
-        return QStringLiteral("プリンタ%1への印刷を印刷サービス (CUPS) が受け付けませんでした (%2)。"
-                              "プリンタの設定と状態を確かめてください。")
+        return QStringLiteral(
+            "プリンタ%1への印刷を印刷サービス (CUPS) が受け付けませんでした (%2)。"
+            "プリンタの設定と状態を確かめてください。")
             .arg(Quoted(problem.printer), Quoted(problem.detail));
     case PrintProblemKind::NoDefaultPrinter:
         return QStringLiteral("既定のプリンタがありません。プリンタを選んでください。");

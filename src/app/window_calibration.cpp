@@ -19,8 +19,8 @@ WindowCalibrationOutcome CalibrateFromWindow(QWidget* parent, const QPrinter& pr
     const StoredCalibration stored = ReadCalibration(path, name);
     if (stored.problem)
         return {{}, PrintProblemMessage(*stored.problem)};
-    CalibrationDialog dialog(name, paper, printer.pageLayout().fullRect(QPageLayout::Millimeter).size(),
-        stored.calibration, parent);
+    CalibrationDialog dialog(name, paper,
+        printer.pageLayout().fullRect(QPageLayout::Millimeter).size(), stored.calibration, parent);
     dialog.setTestPrint(testPrint);
     openDialog = &dialog;
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -35,8 +35,7 @@ QStringList EnglishWords(QString text, const QStringList& values)
         if (!value.isEmpty())
             text.remove(value);
     }
-    static const QRegularExpression quoted(
-        QStringLiteral("「[^」]*」|\"[^\"]*\"|'[^']*'"));
+    static const QRegularExpression quoted(QStringLiteral("「[^」]*」|\"[^\"]*\"|'[^']*'"));
     text.remove(quoted);
     QStringList words;
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]+"));
@@ -53,7 +52,8 @@ TEST(WindowWords, TheScanFindsEnglishOutsideNamesAndQuotes)
     EXPECT_EQ(EnglishWords(QStringLiteral("cannot read /tmp/a.json: denied"),
                   {QStringLiteral("/tmp/a.json")}),
         (QStringList {QStringLiteral("cannot"), QStringLiteral("read"), QStringLiteral("denied")}));
-    EXPECT_EQ(EnglishWords(QStringLiteral("印刷サービス (CUPS) 「No such file」 'office' 1 mm"), {}),
+    EXPECT_EQ(
+        EnglishWords(QStringLiteral("印刷サービス (CUPS) 「No such file」 'office' 1 mm"), {}),
         QStringList());
 }
 

@@ -2,8 +2,8 @@
 
 #include "qt_print.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace labelon {
 namespace {
