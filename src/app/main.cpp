@@ -4,6 +4,7 @@
 #include "app/error_reporting.h"
 #include "app/japanese.h"
 #include "app/main_window.h"
+#include "app/message_box.h"
 #include "app/window_settings.h"
 #include "paths/install_paths.h"
 #include "platform/regular_file.h"

@@ -1,9 +1,10 @@
 #include "app/main_window.h"
 
-#include "app/calibration_dialog.h"
 #include "app/error_reporting.h"
 #include "app/japanese.h"
+#include "app/message_box.h"
 #include "app/sheet_view.h"
+#include "app/window_calibration.h"
 #include "app/window_printing.h"
 #include "app/window_settings.h"
 #include "definition/definition_diagnostics.h"
@@ -11,7 +12,6 @@
 #include "definition/text_file.h"
 #include "editor/definition_editor.h"
 #include "options/options_dialog.h"
-#include "print/calibration_store.h"
 #include "render/sheet_preview.h"
 #include "render/sheet_printer.h"
 #include "settings/profile_file.h"
@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -40,21 +39,6 @@ namespace {
 
 constexpr QSize kDesignedSize(651, 358);
 constexpr int kDayCheckMilliseconds = 30 * 1000;
-
-QMessageBox::Icon BoxIcon(MessageIcon icon)
-{
-    switch (icon) {
-    case MessageIcon::Error:
-        return QMessageBox::Critical;
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Question:
-        return QMessageBox::Question;
-    case MessageIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
 
 QString DroppedPath(const QUrl& url)
 {
@@ -96,36 +80,10 @@ void OfferOnlyWhatPrintingDoes(QPrintDialog& dialog)
 
 } // namespace
 
-QString ApplicationCaption()
-{
-    return QStringLiteral("ラベロン");
-}
-
-void ShowMessageBox(QWidget* parent, const Message& message, const QString& details)
-{
-    // A plain message has no caption of its own; it carries the program's.
-    const QString title = message.caption.isEmpty() ? ApplicationCaption() : message.caption;
-    QMessageBox box(BoxIcon(message.icon), title, message.text, QMessageBox::Ok, parent);
-    box.setDetailedText(details);
-    // The details are sentences, one problem a line: give them room to be read.
-    if (!details.isEmpty())
-        box.setStyleSheet(QStringLiteral("QTextEdit { min-width: 36em; }"));
-    box.exec();
-}
-
-bool AskOkCancel(QWidget* parent, const Message& question)
-{
-    QMessageBox box(BoxIcon(question.icon), question.caption, question.text,
-        QMessageBox::Ok | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok;
-}
-
 TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     : QMainWindow(parent)
     , m_settingsPath(settingsPath)
-    , m_showMessage(
-          [this](const Message& message) { ShowMessageBox(this, message, m_messageDetails); })
+    , m_showMessage([this](const Message& message) { ShowMessageBox(this, message); })
     , m_askQuestion([this](const Message& question) { return AskOkCancel(this, question); })
     , m_today([] { return QDate::currentDate(); })
 {
@@ -285,10 +243,12 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::LoadDefinitionFile(const QString& path, bool namedByUser)
 {
     const LoadResult result = LoadDefinition(path);
-    m_messageDetails = ProblemsText(result.problems);
-    for (const Message& message : result.messages)
+    // Every box of a load carries the problems of the file, what the user can read to mend it.
+    const QString details = ProblemsText(result.problems);
+    for (Message message : result.messages) {
+        message.details = details;
         m_showMessage(message);
-    m_messageDetails.clear();
+    }
     if (!result.loaded)
         return;
     const TLabelDefinition& definition = *result.definition;
@@ -321,9 +281,8 @@ void TForm1::runReportingErrors(const std::function<void()>& command)
     try {
         command();
     } catch (const DecodeError& error) {
-        m_messageDetails = ProblemsText({DecodeProblem(error)});
-        m_showMessage({error.message(), ApplicationCaption(), MessageIcon::Error});
-        m_messageDetails.clear();
+        m_showMessage({error.message(), ApplicationCaption(), MessageIcon::Error,
+            ProblemsText({DecodeProblem(error)})});
     } catch (...) {
         m_showMessage({CurrentExceptionText(), ApplicationCaption(), MessageIcon::Error});
     }
@@ -371,38 +330,19 @@ void TForm1::printDocument(SheetDocument document, const std::optional<Calibrati
 
 void TForm1::mCalibrateClick()
 {
-    QPrinter& printer = Printer();
-    const QString name = printer.printerName();
-    if (name.isEmpty()) {
-        m_showMessage(
-            {QStringLiteral("プリンタがありません"), ApplicationCaption(), MessageIcon::Error});
-        return;
-    }
-    const QString path = CalibrationFilePath();
-    const StoredCalibration stored = ReadCalibration(path, name);
-    if (!stored.problem.isEmpty()) {
-        m_showMessage({stored.problem, ApplicationCaption(), MessageIcon::Error});
-        return;
-    }
-    CalibrationDialog dialog(name, m_currentDefinition.paper,
-        printer.pageLayout().fullRect(QPageLayout::Millimeter).size(), stored.calibration, this);
-    dialog.setTestPrint([this](const Calibration& calibration) {
-        SheetDocument document;
-        document.definition = m_currentDefinition;
-        document.alignmentSheet = true;
-        runReportingErrors([&] { printDocument(document, calibration); });
-    });
-    CalibrationDialog1 = &dialog;
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    CalibrationDialog1 = nullptr;
-    if (!accepted)
-        return;
-    if (const QString problem = StoreCalibration(path, name, dialog.calibration());
-        !problem.isEmpty()) {
-        m_showMessage({problem, ApplicationCaption(), MessageIcon::Error});
-        return;
-    }
-    ShowStatusMessage(QStringLiteral("%1 の位置調整を保存しました").arg(name));
+    const WindowCalibrationOutcome outcome = CalibrateFromWindow(
+        this, Printer(), m_currentDefinition.paper,
+        [this](const Calibration& calibration) {
+            SheetDocument document;
+            document.definition = m_currentDefinition;
+            document.alignmentSheet = true;
+            runReportingErrors([&] { printDocument(document, calibration); });
+        },
+        CalibrationDialog1);
+    if (!outcome.status.isEmpty())
+        ShowStatusMessage(outcome.status);
+    if (!outcome.problem.isEmpty())
+        m_showMessage({outcome.problem, ApplicationCaption(), MessageIcon::Error});
 }
 
 void TForm1::mPrintClick()

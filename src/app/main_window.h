@@ -37,12 +37,6 @@ using QuestionSink = std::function<bool(const Message&)>;
 // Today's date; tests put their own clock in its place.
 using Clock = std::function<QDate()>;
 
-// A modal box with the message's caption, icon and one OK button; details,
-// when given, are shown on request below the text.
-void ShowMessageBox(QWidget* parent, const Message& message, const QString& details = {});
-// A modal box with OK (the default) and Cancel.
-bool AskOkCancel(QWidget* parent, const Message& question);
-
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -77,8 +71,6 @@ public:
     // The options dialog, built on first use: most sessions never open it.
     TDialog1* Dialog1();
     void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
-    // While a message is being shown: what the user can read to mend the file.
-    const QString& MessageDetails() const { return m_messageDetails; }
     void setQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
     void setClock(Clock clock) { m_today = std::move(clock); }
 
@@ -135,7 +127,6 @@ private:
     TLabelDefinition m_currentDefinition;
     QString m_currentPath; // of the definition loaded last; empty before
     MessageSink m_showMessage;
-    QString m_messageDetails;
     QuestionSink m_askQuestion;
     Clock m_today;
     QDate m_lastToday;
@@ -145,8 +136,5 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
 };
-
-// The application's caption, also the title of its error boxes.
-QString ApplicationCaption();
 
 } // namespace labelon

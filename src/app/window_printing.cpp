@@ -1,5 +1,6 @@
 #include "app/window_printing.h"
 
+#include "app/print_problem_messages.h"
 #include "print/calibration_store.h"
 #include "print/cups_job.h"
 
@@ -42,6 +43,11 @@ WindowPrintOutcome Failed(const QString& problem)
     return {QStringLiteral("印刷できませんでした"), problem};
 }
 
+WindowPrintOutcome Failed(const PrintProblem& problem)
+{
+    return Failed(PrintProblemMessage(problem));
+}
+
 WindowPrintOutcome Cancelled()
 {
     return {JobStoppedText(), {}};
@@ -58,8 +64,8 @@ WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, She
         document.calibration = *useCalibration;
     } else if (file.isEmpty()) {
         const StoredCalibration stored = ReadCalibration(CalibrationFilePath(), name);
-        if (!stored.problem.isEmpty())
-            return Failed(stored.problem);
+        if (stored.problem)
+            return Failed(*stored.problem);
         document.calibration = stored.calibration;
     }
     QPageLayout paper = printer.pageLayout();
@@ -80,6 +86,8 @@ WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, She
     });
     if (progress.wasCanceled())
         return Cancelled();
+    if (made.copiesProblem)
+        return Failed(*made.copiesProblem);
     if (!made.problem.isEmpty())
         return Failed(made.problem);
     const int pages = std::max(document.copies, 1);
@@ -97,9 +105,8 @@ WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, She
         });
     if (submitted.cancelled)
         return Cancelled();
-    if (submitted.jobId == 0)
-        return Failed(
-            QStringLiteral("%1 で印刷できませんでした:\n%2").arg(name, submitted.problem));
+    if (submitted.problem)
+        return Failed(*submitted.problem);
     return {QStringLiteral("%1 ページを %2 に送りました (ジョブ %3)")
                 .arg(pages)
                 .arg(name)

@@ -1,7 +1,9 @@
 #include "cli/calibrate_command.h"
 
 #include "cli/arguments.h"
+#include "cli/calibration_options.h"
 #include "cli/json.h"
+#include "cli/print_problem_text.h"
 #include "print/calibration_store.h"
 
 namespace labelon::cli {
@@ -49,8 +51,8 @@ CliResult RunCalibrate(const QStringList& arguments)
     const QString path = CalibrationFilePath();
     const StoredCalibration stored = ReadCalibration(path, printer);
     CliResult result;
-    if (!stored.problem.isEmpty())
-        return Failed(result, stored.problem);
+    if (stored.problem)
+        return Failed(result, PrintProblemText(*stored.problem));
     Calibration calibration = stored.calibration;
     const QStringList offsets = parsed.values.value(kOffset);
     const QStringList scales = parsed.values.value(kScale);
@@ -65,9 +67,8 @@ CliResult RunCalibrate(const QStringList& arguments)
             return UsageError(problem);
     }
     if (!offsets.isEmpty() || !scales.isEmpty()) {
-        if (const QString problem = StoreCalibration(path, printer, calibration);
-            !problem.isEmpty())
-            return Failed(result, problem);
+        if (const auto problem = StoreCalibration(path, printer, calibration))
+            return Failed(result, PrintProblemText(*problem));
     }
     result.out = CalibrationJson(printer, calibration);
     return result;

@@ -1,9 +1,11 @@
 #include "cli/output_commands.h"
 
 #include "cli/arguments.h"
+#include "cli/calibration_options.h"
 #include "cli/loading.h"
 #include "cli/output_file.h"
 #include "cli/print_choice.h"
+#include "cli/print_problem_text.h"
 #include "print/calibration_store.h"
 #include "print/cups_job.h"
 #include "print/sheet_document.h"
@@ -92,6 +94,14 @@ std::optional<QPageSize> ParsePaper(const QString& text)
     return QPageSize(millimetres, QPageSize::Millimeter);
 }
 
+// The drawing's own words, or the copies' problem in English; empty when the PDF was made.
+QString PdfProblemText(const PdfResult& made)
+{
+    if (made.copiesProblem)
+        return PrintProblemText(*made.copiesProblem);
+    return made.problem;
+}
+
 // Overrides the calibration with --offset and --scale where given.
 QString ApplyCalibrationOptions(const Arguments& parsed, Calibration& calibration)
 {
@@ -122,8 +132,8 @@ QString WritePdf(const QString& path, const SheetDocument& document)
 {
     return WriteOutput(path, [&](QIODevice& out) {
         const PdfResult made = MakeSheetPdf(document);
-        if (!made.problem.isEmpty())
-            return made.problem;
+        if (const QString problem = PdfProblemText(made); !problem.isEmpty())
+            return problem;
         if (out.write(made.pdf) != made.pdf.size())
             return QStringLiteral("cannot write: %1").arg(out.errorString());
         return QString();
@@ -135,9 +145,10 @@ std::optional<QString> ChoosePrinter(const Arguments& parsed, QString& problem)
     const QStringList names = parsed.values.value(kPrinter);
     if (!names.isEmpty())
         return names.last(); // the scheduler says whether there is such a printer
-    std::optional<QString> printer = DefaultPrinterName(problem);
+    PrintProblem none;
+    std::optional<QString> printer = DefaultPrinterName(none);
     if (!printer)
-        problem += QStringLiteral("; name one with --printer");
+        problem = PrintProblemText(none) + QStringLiteral("; name one with --printer");
     return printer;
 }
 
@@ -156,7 +167,9 @@ QString JobEndText(int jobId, const JobOutcome& outcome)
     const QString detail
         = outcome.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(outcome.detail);
     if (!outcome.end)
-        return QStringLiteral("cannot follow job %1: %2").arg(jobId).arg(outcome.detail);
+        return QStringLiteral("cannot follow job %1: %2")
+            .arg(jobId)
+            .arg(outcome.problem ? PrintProblemText(*outcome.problem) : outcome.detail);
     switch (*outcome.end) {
     case JobEnd::Completed:
         break;
@@ -195,8 +208,8 @@ CliResult RunPdf(const QStringList& arguments)
     CliResult result;
     if (const QStringList names = parsed.values.value(kCalibration); !names.isEmpty()) {
         const StoredCalibration stored = ReadCalibration(CalibrationFilePath(), names.last());
-        if (!stored.problem.isEmpty())
-            return Failed(result, stored.problem);
+        if (stored.problem)
+            return Failed(result, PrintProblemText(*stored.problem));
         calibration = stored.calibration;
         ApplyCalibrationOptions(parsed, calibration); // checked above
     }
@@ -237,20 +250,23 @@ CliResult RunPrint(const QStringList& arguments, const LiveOutput& live)
     if (!printer)
         return Failed(result, problem);
     const StoredCalibration stored = ReadCalibration(CalibrationFilePath(), *printer);
-    if (!stored.problem.isEmpty())
-        return Failed(result, stored.problem);
+    if (stored.problem)
+        return Failed(result, PrintProblemText(*stored.problem));
 
     SheetDocument document = DocumentFor(*definition, request, parsed, chosen.selection);
     document.calibration = stored.calibration;
     ApplyCalibrationOptions(parsed, document.calibration);
     document.paper = PrinterPaper(*printer);
     const PdfResult made = MakeSheetPdf(document);
-    if (!made.problem.isEmpty())
-        return Failed(result, made.problem);
+    if (const QString problem = PdfProblemText(made); !problem.isEmpty())
+        return Failed(result, problem);
     const SubmitResult submitted = SubmitPdf({*printer, document.title, made.pdf, {}});
     if (submitted.jobId == 0)
-        return Failed(
-            result, QStringLiteral("cannot print on %1: %2").arg(*printer, submitted.problem));
+        return Failed(result,
+            QStringLiteral("cannot print on %1: %2")
+                .arg(*printer,
+                    submitted.problem ? PrintProblemText(*submitted.problem)
+                                      : QStringLiteral("the job was not made")));
     const QString jobLine = QString::number(submitted.jobId) + u'\n';
     if (live)
         live(jobLine); // known now, while the wait may take long

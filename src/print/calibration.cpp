@@ -1,90 +1,44 @@
 #include "print/calibration.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace labelon {
 namespace {
-
-struct Pair {
-    double x;
-    double y;
-};
-
-// Two plain decimal numbers separated by a comma: no exponents, no hex,
-// no "nan" or "inf", which a locale-free toDouble would let through.
-std::optional<Pair> ParsePair(const QString& text)
-{
-    static const QRegularExpression pair(
-        QStringLiteral("^\\s*([-+]?\\d+(?:\\.\\d*)?|[-+]?\\.\\d+)\\s*,"
-                       "\\s*([-+]?\\d+(?:\\.\\d*)?|[-+]?\\.\\d+)\\s*$"));
-    const QRegularExpressionMatch match = pair.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return Pair {match.captured(1).toDouble(), match.captured(2).toDouble()};
-}
 
 bool Within(double value, double low, double high)
 {
     return std::isfinite(value) && value >= low && value <= high;
 }
 
-QString OffsetProblem(double x, double y)
-{
-    if (Within(x, -kMaxOffsetMm, kMaxOffsetMm) && Within(y, -kMaxOffsetMm, kMaxOffsetMm))
-        return {};
-    return QStringLiteral("the offset must be within -%1 to %1 mm each way, not %2,%3")
-        .arg(kMaxOffsetMm)
-        .arg(x)
-        .arg(y);
-}
-
-QString ScaleProblem(double x, double y)
-{
-    if (Within(x, kMinScalePercent, kMaxScalePercent)
-        && Within(y, kMinScalePercent, kMaxScalePercent))
-        return {};
-    return QStringLiteral("the scale must be within %1 to %2 %% each way, not %3,%4")
-        .arg(kMinScalePercent)
-        .arg(kMaxScalePercent)
-        .arg(x)
-        .arg(y);
-}
-
 } // namespace
 
-QString CalibrationProblem(const Calibration& calibration)
+bool OffsetWithinRange(double xMm, double yMm)
 {
-    if (QString problem = OffsetProblem(calibration.offsetXMm, calibration.offsetYMm);
-        !problem.isEmpty())
-        return problem;
-    return ScaleProblem(calibration.scaleXPercent, calibration.scaleYPercent);
+    return Within(xMm, -kMaxOffsetMm, kMaxOffsetMm) && Within(yMm, -kMaxOffsetMm, kMaxOffsetMm);
 }
 
-QString ParseOffsetOption(const QString& text, Calibration& calibration)
+bool ScaleWithinRange(double xPercent, double yPercent)
 {
-    const std::optional<Pair> pair = ParsePair(text);
-    if (!pair)
-        return QStringLiteral("--offset takes X,Y in millimetres, such as 1.5,-0.5, not '%1'")
-            .arg(text);
-    if (QString problem = OffsetProblem(pair->x, pair->y); !problem.isEmpty())
-        return problem;
-    calibration.offsetXMm = pair->x;
-    calibration.offsetYMm = pair->y;
-    return {};
+    return Within(xPercent, kMinScalePercent, kMaxScalePercent)
+        && Within(yPercent, kMinScalePercent, kMaxScalePercent);
 }
 
-QString ParseScaleOption(const QString& text, Calibration& calibration)
+std::optional<PrintProblem> CalibrationProblem(const Calibration& calibration)
 {
-    const std::optional<Pair> pair = ParsePair(text);
-    if (!pair)
-        return QStringLiteral("--scale takes SX,SY in percent, such as 100,99.5, not '%1'")
-            .arg(text);
-    if (QString problem = ScaleProblem(pair->x, pair->y); !problem.isEmpty())
+    PrintProblem problem;
+    if (!OffsetWithinRange(calibration.offsetXMm, calibration.offsetYMm)) {
+        problem.kind = PrintProblemKind::OffsetOutOfRange;
+        problem.x = calibration.offsetXMm;
+        problem.y = calibration.offsetYMm;
         return problem;
-    calibration.scaleXPercent = pair->x;
-    calibration.scaleYPercent = pair->y;
-    return {};
+    }
+    if (!ScaleWithinRange(calibration.scaleXPercent, calibration.scaleYPercent)) {
+        problem.kind = PrintProblemKind::ScaleOutOfRange;
+        problem.x = calibration.scaleXPercent;
+        problem.y = calibration.scaleYPercent;
+        return problem;
+    }
+    return std::nullopt;
 }
 
 QTransform CalibrationOnPaperMm(const Calibration& calibration)

@@ -3,7 +3,8 @@
 // is scale x position + offset, from the paper's top-left corner.
 #pragma once
 
-#include <QString>
+#include "print/print_problem.h"
+
 #include <QTransform>
 #include <optional>
 
@@ -28,13 +29,13 @@ inline bool IsIdentity(const Calibration& calibration)
     return calibration == Calibration {};
 }
 
-// Empty when every value is within its range, else the first that is not.
-QString CalibrationProblem(const Calibration& calibration);
+// Whether a pair of values is within its range (finite numbers only).
+bool OffsetWithinRange(double xMm, double yMm);
+bool ScaleWithinRange(double xPercent, double yPercent);
 
-// "X,Y" in millimetres or "SX,SY" in percent, decimals allowed. Empty on
-// success (the values are set), else a one-line reason (nothing is set).
-QString ParseOffsetOption(const QString& text, Calibration& calibration);
-QString ParseScaleOption(const QString& text, Calibration& calibration);
+// Nothing when every value is within its range, else the first pair that is
+// not (OffsetOutOfRange or ScaleOutOfRange with its values).
+std::optional<PrintProblem> CalibrationProblem(const Calibration& calibration);
 
 // The calibration as a transformation of positions on the paper in millimetres.
 QTransform CalibrationOnPaperMm(const Calibration& calibration);

@@ -21,8 +21,16 @@ constexpr qint64 kLargestFile = 1 << 20;
 
 struct FileContents {
     QJsonObject root;
-    QString problem;
+    std::optional<PrintProblem> problem;
 };
+
+PrintProblem FileProblem(PrintProblemKind kind, const QString& path, const QString& detail = {})
+{
+    PrintProblem problem = ProblemOfKind(kind);
+    problem.path = path;
+    problem.detail = detail;
+    return problem;
+}
 
 FileContents ReadFile(const QString& path)
 {
@@ -30,16 +38,16 @@ FileContents ReadFile(const QString& path)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
+        return {{}, FileProblem(PrintProblemKind::CalibrationUnreadable, path, file.errorString())};
     if (file.size() > kLargestFile)
-        return {{}, QStringLiteral("%1 is too large to be a calibration file").arg(path)};
+        return {{}, FileProblem(PrintProblemKind::CalibrationTooLarge, path)};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
-        return {{}, QStringLiteral("%1 is not valid JSON: %2").arg(path, error.errorString())};
+        return {{}, FileProblem(PrintProblemKind::CalibrationNotJson, path, error.errorString())};
     const QJsonValue printers = document.object().value(kPrinters);
     if (!document.isObject() || !(printers.isObject() || printers.isUndefined()))
-        return {{}, QStringLiteral("%1 is not a calibration file").arg(path)};
+        return {{}, FileProblem(PrintProblemKind::CalibrationNotCalibrations, path)};
     return {document.object(), {}};
 }
 
@@ -67,7 +75,7 @@ QString CalibrationFilePath()
 StoredCalibration ReadCalibration(const QString& path, const QString& printer)
 {
     const FileContents contents = ReadFile(path);
-    if (!contents.problem.isEmpty())
+    if (contents.problem)
         return {{}, contents.problem};
     const QJsonValue entry = contents.root.value(kPrinters).toObject().value(printer);
     if (entry.isUndefined())
@@ -76,22 +84,26 @@ StoredCalibration ReadCalibration(const QString& path, const QString& printer)
     if (!entry.isObject()
         || !ReadPair(entry.toObject(), kOffset, calibration.offsetXMm, calibration.offsetYMm)
         || !ReadPair(
-            entry.toObject(), kScale, calibration.scaleXPercent, calibration.scaleYPercent))
-        return {
-            {}, QStringLiteral("the calibration of '%1' in %2 is malformed").arg(printer, path)};
-    if (const QString problem = CalibrationProblem(calibration); !problem.isEmpty())
-        return {
-            {}, QStringLiteral("the calibration of '%1' in %2: %3").arg(printer, path, problem)};
+            entry.toObject(), kScale, calibration.scaleXPercent, calibration.scaleYPercent)) {
+        PrintProblem malformed = FileProblem(PrintProblemKind::CalibrationMalformed, path);
+        malformed.printer = printer;
+        return {{}, malformed};
+    }
+    if (std::optional<PrintProblem> outOfRange = CalibrationProblem(calibration)) {
+        outOfRange->path = path;
+        outOfRange->printer = printer;
+        return {{}, outOfRange};
+    }
     return {calibration, {}};
 }
 
-QString StoreCalibration(
+std::optional<PrintProblem> StoreCalibration(
     const QString& path, const QString& printer, const Calibration& calibration)
 {
-    if (const QString problem = CalibrationProblem(calibration); !problem.isEmpty())
-        return problem;
+    if (std::optional<PrintProblem> outOfRange = CalibrationProblem(calibration))
+        return outOfRange;
     FileContents contents = ReadFile(path);
-    if (!contents.problem.isEmpty())
+    if (contents.problem)
         return contents.problem;
 
     QJsonObject printers = contents.root.value(kPrinters).toObject();
@@ -103,14 +115,14 @@ QString StoreCalibration(
     contents.root.insert(kPrinters, printers);
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QStringLiteral("cannot make the folder of %1").arg(path);
+        return FileProblem(PrintProblemKind::CalibrationFolderNotMade, path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return FileProblem(PrintProblemKind::CalibrationNotWritten, path, file.errorString());
     file.write(QJsonDocument(contents.root).toJson());
     if (!file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    return {};
+        return FileProblem(PrintProblemKind::CalibrationNotWritten, path, file.errorString());
+    return std::nullopt;
 }
 
 } // namespace labelon

@@ -7,6 +7,7 @@
 #include "print/calibration.h"
 
 #include <QString>
+#include <optional>
 
 namespace labelon {
 
@@ -15,15 +16,16 @@ QString CalibrationFilePath();
 
 struct StoredCalibration {
     Calibration calibration;
-    QString problem; // why the file could not be read; calibration is then the identity
+    // Why the file or the printer's entry could not be read; calibration is then the identity.
+    std::optional<PrintProblem> problem;
 };
 
 StoredCalibration ReadCalibration(const QString& path, const QString& printer);
 
 // Sets one printer's entry and keeps every other, writing the file whole or
 // not at all. A file that cannot be read as calibrations is left alone.
-// Empty on success, else why.
-QString StoreCalibration(
+// Nothing on success, else why.
+std::optional<PrintProblem> StoreCalibration(
     const QString& path, const QString& printer, const Calibration& calibration);
 
 } // namespace labelon

@@ -7,19 +7,37 @@
 namespace labelon {
 namespace {
 
-// libcups words a failed connection as the errno it happened to leave
-// ("No such file or directory"), so the scheduler's address is named too.
-QString LastCupsError()
+// The scheduler's address: the path of its socket, or host:port.
+QString SchedulerAddress()
 {
-    const QString text = QString::fromUtf8(cupsLastErrorString());
-    const ipp_status_t status = cupsLastError();
-    if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-        return QStringLiteral("no answer from the print scheduler at %1:%2 (%3)")
-            .arg(QString::fromUtf8(cupsServer()))
-            .arg(ippPort())
-            .arg(text);
+    const QString server = QString::fromUtf8(cupsServer());
+    if (server.startsWith(u'/'))
+        return server;
+    return QStringLiteral("%1:%2").arg(server).arg(ippPort());
+}
+
+// What the last call to libcups met. A failed connection is named by the
+// scheduler's address alone: libcups words it as whatever errno it happened
+// to leave ("No such file or directory" for a refused connection).
+PrintProblem LastCupsProblem(const QString& printer)
+{
+    PrintProblem problem;
+    problem.printer = printer;
+    switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_INTERNAL:
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        problem.kind = PrintProblemKind::SchedulerUnreachable;
+        problem.server = SchedulerAddress();
+        break;
+    case IPP_STATUS_ERROR_NOT_FOUND:
+        problem.kind = PrintProblemKind::PrinterNotFound;
+        break;
+    default:
+        problem.kind = PrintProblemKind::PrinterRefused;
+        problem.detail = QString::fromUtf8(cupsLastErrorString());
+        break;
     }
-    return text;
+    return problem;
 }
 
 // Owns the option array that libcups builds.
@@ -46,7 +64,8 @@ bool Succeeded(ipp_status_t status)
 constexpr qint64 kChunk = 64 * 1024;
 
 // Sends the document in chunks; false when the sender asked to stop.
-bool SendDocument(const QByteArray& pdf, const SendProgress& progress, QString& problem)
+bool SendDocument(const QByteArray& pdf, const SendProgress& progress, const QString& printer,
+    std::optional<PrintProblem>& problem)
 {
     const qint64 total = pdf.size();
     for (qint64 sent = 0; sent < total;) {
@@ -56,7 +75,7 @@ bool SendDocument(const QByteArray& pdf, const SendProgress& progress, QString& 
         if (cupsWriteRequestData(
                 CUPS_HTTP_DEFAULT, pdf.constData() + sent, static_cast<size_t>(size))
             != HTTP_STATUS_CONTINUE) {
-            problem = LastCupsError();
+            problem = LastCupsProblem(printer);
             return false;
         }
         sent += size;
@@ -68,8 +87,9 @@ bool SendDocument(const QByteArray& pdf, const SendProgress& progress, QString& 
 
 using IppPointer = std::unique_ptr<ipp_t, decltype(&ippDelete)>;
 
-// The job's state and its reasons, or nothing with why in detail.
-std::optional<ipp_jstate_t> JobState(int jobId, QString& detail)
+// The job's state and its reasons (in detail), or nothing with why in problem.
+std::optional<ipp_jstate_t> JobState(
+    int jobId, QString& detail, std::optional<PrintProblem>& problem)
 {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(jobId);
@@ -79,12 +99,12 @@ std::optional<ipp_jstate_t> JobState(int jobId, QString& detail)
         request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
     const IppPointer answer(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/"), &ippDelete);
     if (!answer || !Succeeded(cupsLastError())) {
-        detail = LastCupsError();
+        problem = LastCupsProblem({});
         return std::nullopt;
     }
     ipp_attribute_t* state = ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM);
     if (!state) {
-        detail = QStringLiteral("the scheduler did not tell the job's state");
+        problem = ProblemOfKind(PrintProblemKind::JobStateUnknown);
         return std::nullopt;
     }
     QStringList reasons;
@@ -112,23 +132,23 @@ SubmitResult SubmitPdf(const CupsJob& job, const SendProgress& progress)
     const int jobId = cupsCreateJob(
         CUPS_HTTP_DEFAULT, printer.constData(), title.constData(), options.count, options.values);
     if (jobId <= 0) {
-        result.problem = LastCupsError();
+        result.problem = LastCupsProblem(job.printer);
         return result;
     }
     if (cupsStartDocument(
             CUPS_HTTP_DEFAULT, printer.constData(), jobId, title.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
-        result.problem = LastCupsError();
+        result.problem = LastCupsProblem(job.printer);
         cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.constData(), jobId, 0);
         return result;
     }
-    const bool sent = SendDocument(job.pdf, progress, result.problem);
+    const bool sent = SendDocument(job.pdf, progress, job.printer, result.problem);
     const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.constData());
     if (!sent || !Succeeded(status)) {
-        if (result.problem.isEmpty() && Succeeded(status))
+        if (!result.problem && Succeeded(status))
             result.cancelled = true;
-        else if (result.problem.isEmpty())
-            result.problem = LastCupsError();
+        else if (!result.problem)
+            result.problem = LastCupsProblem(job.printer);
         cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.constData(), jobId, 0);
         return result;
     }
@@ -136,13 +156,13 @@ SubmitResult SubmitPdf(const CupsJob& job, const SendProgress& progress)
     return result;
 }
 
-std::optional<QString> DefaultPrinterName(QString& reason)
+std::optional<QString> DefaultPrinterName(PrintProblem& problem)
 {
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!dest) {
-        reason = cupsLastError() == IPP_STATUS_OK || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
-            ? QStringLiteral("there is no default printer")
-            : LastCupsError();
+        problem = cupsLastError() == IPP_STATUS_OK || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND
+            ? ProblemOfKind(PrintProblemKind::NoDefaultPrinter)
+            : LastCupsProblem({});
         return std::nullopt;
     }
     const QString name = QString::fromUtf8(dest->name);
@@ -154,7 +174,7 @@ JobOutcome WaitForJob(int jobId, int pollMs)
 {
     JobOutcome outcome;
     for (;;) {
-        const std::optional<ipp_jstate_t> state = JobState(jobId, outcome.detail);
+        const std::optional<ipp_jstate_t> state = JobState(jobId, outcome.detail, outcome.problem);
         if (!state)
             return outcome;
         switch (*state) {

@@ -2,6 +2,8 @@
 // the scheduler's answer (the job's number, or why it refused) is kept.
 #pragma once
 
+#include "print/print_problem.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -26,7 +28,7 @@ struct CupsJob {
 struct SubmitResult {
     int jobId = 0; // 0 when no job was made or it was cancelled
     bool cancelled = false;
-    QString problem; // the scheduler's reason when it failed
+    std::optional<PrintProblem> problem; // why it failed
 };
 
 // Creates the job, sends the document and reads the answer. The printer is
@@ -34,14 +36,15 @@ struct SubmitResult {
 SubmitResult SubmitPdf(const CupsJob& job, const SendProgress& progress = {});
 
 // The name of the default printer, or nothing when there is none (or no
-// scheduler answers); why is then in reason.
-std::optional<QString> DefaultPrinterName(QString& reason);
+// scheduler answers); why is then in problem.
+std::optional<QString> DefaultPrinterName(PrintProblem& problem);
 
 enum class JobEnd { Completed, Aborted, Cancelled };
 
 struct JobOutcome {
-    std::optional<JobEnd> end; // none when the scheduler could not be asked
-    QString detail;            // the job's state reasons, or why it could not be asked
+    std::optional<JobEnd> end;           // none when the scheduler could not be asked
+    QString detail;                      // the job's state reasons, as the scheduler names them
+    std::optional<PrintProblem> problem; // why the scheduler could not be asked
 };
 
 // Waits until the job is completed, aborted or cancelled, asking the

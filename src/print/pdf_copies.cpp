@@ -21,6 +21,13 @@ QByteArray WriteToMemory(QPDF& pdf)
         static_cast<qsizetype>(buffer->getSize()));
 }
 
+PdfResult CopiesNotMade(const QString& detail)
+{
+    PrintProblem problem = ProblemOfKind(PrintProblemKind::CopiesNotMade);
+    problem.detail = detail;
+    return {{}, {}, problem};
+}
+
 } // namespace
 
 PdfResult RepeatFirstPage(const QByteArray& onePage, int copies, const PageProgress& progress)
@@ -32,22 +39,20 @@ PdfResult RepeatFirstPage(const QByteArray& onePage, int copies, const PageProgr
         pdf.processMemoryFile("sheet", onePage.constData(), static_cast<size_t>(onePage.size()));
         const std::vector<QPDFObjectHandle>& existing = pdf.getAllPages();
         if (existing.empty())
-            return {{}, QStringLiteral("the drawn sheet has no page")};
+            return CopiesNotMade({}); // the drawing made no page to copy
         QPDFObjectHandle first = existing.front();
         if (progress && !progress(1, pages) && pages > 1)
-            return {{}, JobStoppedText()};
+            return {{}, JobStoppedText(), {}};
         for (int page = 2; page <= pages; ++page) {
             // A shallow copy: a new page dictionary whose /Contents and
             // /Resources refer to the first page's objects.
             pdf.addPage(pdf.makeIndirectObject(first.shallowCopy()), false);
             if (progress && !progress(page, pages) && page < pages)
-                return {{}, JobStoppedText()};
+                return {{}, JobStoppedText(), {}};
         }
-        return {WriteToMemory(pdf), {}};
+        return {WriteToMemory(pdf), {}, {}};
     } catch (const std::exception& error) {
-        return {{},
-            QStringLiteral("the copies could not be made: %1")
-                .arg(QString::fromUtf8(error.what()))};
+        return CopiesNotMade(QString::fromUtf8(error.what()));
     }
 }
 

@@ -3,6 +3,7 @@
 // stream and resources.
 #pragma once
 
+#include "print/print_problem.h"
 #include "render/sheet_printer.h"
 
 #include <QByteArray>
@@ -12,7 +13,10 @@ namespace labelon {
 
 struct PdfResult {
     QByteArray pdf;
-    QString problem; // why it failed, or JobStoppedText() when progress stopped it
+    // Why drawing failed (worded by the drawing itself), or JobStoppedText()
+    // when progress stopped it.
+    QString problem;
+    std::optional<PrintProblem> copiesProblem; // why the copies could not be made
 };
 
 // The first page of onePage repeated copies times (at least once). The

@@ -26,8 +26,8 @@ PdfResult DrawOnePage(const SheetDocument& document)
                 writer, document.definition, 1, document.printDate, document.isSelected, options);
     }
     if (!problem.isEmpty())
-        return {{}, problem};
-    return {buffer.data(), {}};
+        return {{}, problem, {}};
+    return {buffer.data(), {}, {}};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The load boxes keep their texts and carry the problems as their details.
 #include "app/main_window.h"
+#include "app/message_box.h"
 
 #include "definition/test_files.h"
 #include "modal_answer.h"
@@ -34,15 +35,13 @@ TEST(LoadDetails, BoxesOfALoadCarryItsProblems)
     for (const Case& c : cases) {
         TestFiles files;
         TForm1 form(files.path(QStringLiteral("labelon.ini")));
-        std::vector<std::pair<Message, QString>> shown;
-        form.setMessageSink(
-            [&](const Message& message) { shown.emplace_back(message, form.MessageDetails()); });
+        std::vector<Message> shown;
+        form.setMessageSink([&](const Message& message) { shown.push_back(message); });
         form.LoadDefinitionFile(files.write(QStringLiteral("d.txt"), c.bytes));
         ASSERT_EQ(shown.size(), 1u) << c.name;
-        EXPECT_EQ(shown[0].first.caption, c.caption) << c.name;
-        EXPECT_TRUE(shown[0].second.contains(c.detailsPart)) << c.name << "\n"
-                                                             << shown[0].second.toStdString();
-        EXPECT_TRUE(form.MessageDetails().isEmpty()) << c.name << ": details outlive their box";
+        EXPECT_EQ(shown[0].caption, c.caption) << c.name;
+        EXPECT_TRUE(shown[0].details.contains(c.detailsPart)) << c.name << "\n"
+                                                              << shown[0].details.toStdString();
     }
 }
 
@@ -51,7 +50,7 @@ TEST(LoadDetails, DecodingErrorOfADropNamesItsLine)
     TestFiles files;
     TForm1 form(files.path(QStringLiteral("labelon.ini")));
     std::vector<QString> details;
-    form.setMessageSink([&](const Message&) { details.push_back(form.MessageDetails()); });
+    form.setMessageSink([&](const Message& message) { details.push_back(message.details); });
     // 日, two line breaks, 日 and a lone lead byte: malformed UTF-8 on line 3.
     const QString bad = files.write(QStringLiteral("bad.txt"), "\xE6\x97\xA5\n\n\xE6\x97\xA5\xE3");
     QMimeData data;
@@ -71,8 +70,8 @@ TEST(LoadDetails, MessageBoxShowsDetailsBelowItsText)
     const auto show = [] {
         ShowMessageBox(nullptr,
             {QStringLiteral("'[LabelPaper]' が見つからないか値が無効です"),
-                QStringLiteral("Section Read Error"), MessageIcon::Error},
-            QStringLiteral("3 行目 [LabelPaper] width (エラー): ..."));
+                QStringLiteral("Section Read Error"), MessageIcon::Error,
+                QStringLiteral("3 行目 [LabelPaper] width (エラー): ...")});
     };
     ASSERT_TRUE(testing::AnswerNextModal<QMessageBox>(show, [&](QMessageBox& box) {
         seenText = box.text();

@@ -31,13 +31,13 @@ TEST(CalibrationStore, RoundTripsEachPrinterAndKeepsTheOthers)
 
     const Calibration office {1.25, -3.5, 99.5, 100.75};
     const Calibration shop {-50, 50, 90, 110};
-    ASSERT_EQ(StoreCalibration(path, QStringLiteral("office"), office), QString());
-    ASSERT_EQ(StoreCalibration(path, QStringLiteral("店のプリンタ"), shop), QString());
+    ASSERT_FALSE(StoreCalibration(path, QStringLiteral("office"), office));
+    ASSERT_FALSE(StoreCalibration(path, QStringLiteral("店のプリンタ"), shop));
     EXPECT_EQ(ReadCalibration(path, QStringLiteral("office")).calibration, office);
     EXPECT_EQ(ReadCalibration(path, QStringLiteral("店のプリンタ")).calibration, shop);
 
     const Calibration changed {0.1, 0.2, 100, 100};
-    ASSERT_EQ(StoreCalibration(path, QStringLiteral("office"), changed), QString());
+    ASSERT_FALSE(StoreCalibration(path, QStringLiteral("office"), changed));
     EXPECT_EQ(ReadCalibration(path, QStringLiteral("office")).calibration, changed);
     EXPECT_EQ(ReadCalibration(path, QStringLiteral("店のプリンタ")).calibration, shop);
     EXPECT_EQ(ReadCalibration(path, QStringLiteral("other")).calibration, Calibration {});
@@ -48,20 +48,22 @@ TEST(CalibrationStore, FilesThatAreNotCalibrationsAreReportedAndLeftAlone)
     struct Case {
         const char* name;
         QByteArray contents;
-        const char* reasonContains;
+        PrintProblemKind kind;
+        bool namesPrinter; // the problem is the printer's entry, not the whole file
     };
+    using enum PrintProblemKind;
     const Case cases[] = {
-        {"not JSON", "{\"printers\": ", "not valid JSON"},
-        {"an array", "[1, 2]", "not a calibration file"},
-        {"printers not an object", R"({"printers": 3})", "not a calibration file"},
+        {"not JSON", "{\"printers\": ", CalibrationNotJson, false},
+        {"an array", "[1, 2]", CalibrationNotCalibrations, false},
+        {"printers not an object", R"({"printers": 3})", CalibrationNotCalibrations, false},
         {"a pair of three numbers", R"({"printers": {"p": {"offset_mm": [1, 2, 3]}}})",
-            "malformed"},
+            CalibrationMalformed, true},
         {"a pair of strings", R"({"printers": {"p": {"scale_percent": ["100", "100"]}}})",
-            "malformed"},
+            CalibrationMalformed, true},
         {"an offset out of range", R"({"printers": {"p": {"offset_mm": [80, 0]}}})",
-            "within -50 to 50"},
+            OffsetOutOfRange, true},
         {"a scale out of range", R"({"printers": {"p": {"scale_percent": [100, 200]}}})",
-            "within 90 to 110"},
+            ScaleOutOfRange, true},
     };
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("calibration.json"));
@@ -69,13 +71,18 @@ TEST(CalibrationStore, FilesThatAreNotCalibrationsAreReportedAndLeftAlone)
         SCOPED_TRACE(c.name);
         WriteBytes(path, c.contents);
         const StoredCalibration read = ReadCalibration(path, QStringLiteral("p"));
-        EXPECT_TRUE(read.problem.contains(QString::fromUtf8(c.reasonContains)))
-            << read.problem.toStdString();
+        ASSERT_TRUE(read.problem.has_value());
+        EXPECT_EQ(read.problem->kind, c.kind);
+        EXPECT_EQ(read.problem->path, path);
+        EXPECT_EQ(read.problem->printer, c.namesPrinter ? QStringLiteral("p") : QString());
         EXPECT_EQ(read.calibration, Calibration {});
     }
     // Storing over a file that cannot be read would lose what it holds.
     WriteBytes(path, "{\"printers\": ");
-    EXPECT_FALSE(StoreCalibration(path, QStringLiteral("p"), {1, 1, 100, 100}).isEmpty());
+    const std::optional<PrintProblem> refused
+        = StoreCalibration(path, QStringLiteral("p"), {1, 1, 100, 100});
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->kind, PrintProblemKind::CalibrationNotJson);
     EXPECT_EQ(ReadBytes(path), QByteArray("{\"printers\": "));
 }
 
@@ -83,18 +90,22 @@ TEST(CalibrationStore, WrittenWholeOrNotAtAll)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("calibration.json"));
-    ASSERT_EQ(StoreCalibration(path, QStringLiteral("p"), {1, 2, 101, 102}), QString());
+    ASSERT_FALSE(StoreCalibration(path, QStringLiteral("p"), {1, 2, 101, 102}));
     const QByteArray before = ReadBytes(path);
 
-    EXPECT_FALSE(StoreCalibration(path, QStringLiteral("p"), {1, 2, 111, 100}).isEmpty())
-        << "out of range";
+    const std::optional<PrintProblem> outOfRange
+        = StoreCalibration(path, QStringLiteral("p"), {1, 2, 111, 100});
+    ASSERT_TRUE(outOfRange.has_value());
+    EXPECT_EQ(outOfRange->kind, PrintProblemKind::ScaleOutOfRange);
     EXPECT_EQ(ReadBytes(path), before);
 
     // A folder that cannot be made: a file stands where it would go.
     const QString blocked = folder.filePath(QStringLiteral("calibration.json/labelon/c.json"));
-    const QString problem = StoreCalibration(blocked, QStringLiteral("p"), {3, 4, 100, 100});
-    EXPECT_TRUE(problem.contains(QStringLiteral("cannot make the folder")))
-        << problem.toStdString();
+    const std::optional<PrintProblem> problem
+        = StoreCalibration(blocked, QStringLiteral("p"), {3, 4, 100, 100});
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, PrintProblemKind::CalibrationFolderNotMade);
+    EXPECT_EQ(problem->path, blocked);
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
         QStringList {QStringLiteral("calibration.json")});

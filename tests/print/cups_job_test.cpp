@@ -29,23 +29,29 @@ TEST_F(NoScheduler, ASubmittedJobFailsWithTheSchedulersAddress)
     EXPECT_EQ(result.jobId, 0);
     EXPECT_FALSE(result.cancelled);
     EXPECT_FALSE(sent) << "no job, so nothing is sent";
-    EXPECT_TRUE(result.problem.contains(QStringLiteral("127.0.0.1:1")))
-        << result.problem.toStdString();
+    ASSERT_TRUE(result.problem.has_value());
+    EXPECT_EQ(result.problem->kind, PrintProblemKind::SchedulerUnreachable);
+    EXPECT_EQ(result.problem->server, QStringLiteral("127.0.0.1:1"));
+    EXPECT_EQ(result.problem->printer, QStringLiteral("office"));
 }
 
 TEST_F(NoScheduler, AWaitEndsWithoutAnEndAndSaysWhy)
 {
     const JobOutcome outcome = WaitForJob(1, 10);
     EXPECT_FALSE(outcome.end.has_value());
-    EXPECT_TRUE(outcome.detail.contains(QStringLiteral("127.0.0.1:1")))
-        << outcome.detail.toStdString();
+    ASSERT_TRUE(outcome.problem.has_value());
+    EXPECT_EQ(outcome.problem->kind, PrintProblemKind::SchedulerUnreachable);
+    EXPECT_EQ(outcome.problem->server, QStringLiteral("127.0.0.1:1"));
 }
 
 TEST_F(NoScheduler, NoDefaultPrinterSaysWhy)
 {
-    QString reason;
+    // libcups looks for a default in the user's own settings first, and
+    // finding none there may answer "not found" without asking the scheduler.
+    PrintProblem reason = ProblemOfKind(PrintProblemKind::CopiesNotMade);
     EXPECT_FALSE(DefaultPrinterName(reason).has_value());
-    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(reason.kind == PrintProblemKind::NoDefaultPrinter
+        || reason.kind == PrintProblemKind::SchedulerUnreachable);
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+// The window program's modal boxes: a message with OK, a question with OK
+// and Cancel, and the caption they carry.
+#pragma once
+
+#include "definition/message.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace labelon {
+
+// The application's caption, also the title of its error boxes.
+QString ApplicationCaption();
+
+// A modal box with the message's caption, icon and one OK button; its
+// details, when given, are shown on request below the text.
+void ShowMessageBox(QWidget* parent, const Message& message);
+// A modal box with OK (the default) and Cancel; true for OK.
+bool AskOkCancel(QWidget* parent, const Message& question);
+
+} // namespace labelon
