@@ -1,12 +1,14 @@
 #include "print/calibration_store.h"
 
+#include "platform/file_error_text.h"
+#include "platform/whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace labelon {
@@ -104,13 +106,8 @@ QString StoreCalibration(
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("cannot make the folder of %1").arg(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    file.write(QJsonDocument(contents.root).toJson());
-    if (!file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    return {};
+    const WriteResult written = WriteWholeFile(path, QJsonDocument(contents.root).toJson());
+    return written.written() ? QString() : WriteFailureInEnglish(written);
 }
 
 } // namespace labelon
