@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "app/window_settings.h"
 #include "paths/install_paths.h"
-#include "platform/regular_file.h"
+#include "platform/file_name.h"
 
 #include <QApplication>
 #include <QDir>

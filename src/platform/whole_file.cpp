@@ -1,6 +1,6 @@
 #include "platform/whole_file.h"
 
-#include "platform/regular_file.h"
+#include "platform/file_name.h"
 
 #include <QtGlobal>
 

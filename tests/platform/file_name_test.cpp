@@ -1,4 +1,4 @@
-#include "platform/regular_file.h"
+#include "platform/file_name.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

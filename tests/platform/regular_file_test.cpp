@@ -1,16 +1,20 @@
-#include "settings/regular_file.h"
+#include "platform/regular_file.h"
 
+#include "platform/file_name.h"
 #include "qt_print.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace labelon {
 namespace {
 
-using Outcome = RegularFileRead::Outcome;
+using Outcome = RegularFileOutcome;
 
 TEST(ReadRegularFile, DecidesOnTheOpenedFile)
 {
@@ -23,34 +27,46 @@ TEST(ReadRegularFile, DecidesOnTheOpenedFile)
     };
     const QString fifo = folder.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A name that is not UTF-8 opens the file it names, not another.
+    const QByteArray latin1Name = QFile::encodeName(folder.path()) + "/r\xE9sum\xE9.ini";
+    {
+        const int made = ::open(latin1Name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(made, 0);
+        ASSERT_EQ(::write(made, "latin", 5), 5);
+        ::close(made);
+    }
 
     struct Case {
         const char* name;
         QString path;
         Outcome outcome;
-        qsizetype minimumSize;
+        int error;
+        QByteArray bytes; // exactly what is read
     };
     const Case cases[] = {
-        {"regular file", write("a.ini", "[A]\nB=1\n"), Outcome::Read, 8},
-        {"empty file", write("empty.ini", ""), Outcome::Read, 0},
-        {"exactly the bound", write("bound.ini", QByteArray(64, 'x')), Outcome::Read, 64},
-        {"one byte over the bound", write("over.ini", QByteArray(65, 'x')), Outcome::TooLarge, 0},
-        {"missing", folder.filePath(QStringLiteral("missing.ini")), Outcome::Missing, 0},
-        {"named pipe without a writer", fifo, Outcome::NotRegular, 0},
-        {"folder", folder.path(), Outcome::NotRegular, 0},
-        {"character device", QStringLiteral("/dev/null"), Outcome::NotRegular, 0},
+        {"regular file", write("a.ini", "[A]\nB=1\n"), Outcome::Ok, 0, "[A]\nB=1\n"},
+        {"empty file", write("empty.ini", ""), Outcome::Ok, 0, ""},
+        {"exactly the bound", write("bound.ini", QByteArray(64, 'x')), Outcome::Ok, 0,
+            QByteArray(64, 'x')},
+        {"one byte over the bound", write("over.ini", QByteArray(65, 'x')), Outcome::TooLarge, 0,
+            ""},
+        {"a name that is not UTF-8", FileNameFromNative(latin1Name), Outcome::Ok, 0, "latin"},
+        {"missing", folder.filePath(QStringLiteral("missing.ini")), Outcome::Missing, ENOENT, ""},
+        {"named pipe without a writer", fifo, Outcome::NotRegular, 0, ""},
+        {"folder", folder.path(), Outcome::Folder, EISDIR, ""},
+        {"character device", QStringLiteral("/dev/null"), Outcome::NotRegular, 0, ""},
         // The system reports a size of 0 for these and still gives their text.
-        {"file whose size reads as 0", QStringLiteral("/proc/sys/kernel/ostype"), Outcome::Read, 1},
-        {"below a file", write("file", "x") + QStringLiteral("/a.ini"), Outcome::Failed, 0},
+        {"file whose size reads as 0", QStringLiteral("/proc/sys/kernel/ostype"), Outcome::Ok, 0,
+            "Linux\n"},
+        {"below a file", write("file", "x") + QStringLiteral("/a.ini"), Outcome::OpenFailed,
+            ENOTDIR, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RegularFileRead read = ReadRegularFile(c.path, 64);
         EXPECT_EQ(read.outcome, c.outcome);
-        EXPECT_GE(read.bytes.size(), c.minimumSize);
-        if (c.outcome == Outcome::Failed) {
-            EXPECT_FALSE(read.reason.isEmpty());
-        }
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_EQ(read.bytes, c.bytes);
     }
 }
 
