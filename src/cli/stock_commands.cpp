@@ -7,7 +7,6 @@
 #include "stock/stock_catalogue.h"
 #include "stock/stock_definition.h"
 
-
 namespace labelon::cli {
 namespace {
 

@@ -20,7 +20,27 @@ QString EnglishReason(const WriteResult& result)
     }
 }
 
-QString JapaneseReason(const WriteResult& result)
+} // namespace
+
+QString SystemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString WriteFailureInEnglish(const WriteResult& result)
+{
+    if (result.outcome == WriteOutcome::AlreadyExists)
+        return QStringLiteral("%1 already exists; it is left as it is").arg(result.path);
+    return QStringLiteral("cannot write %1: %2").arg(result.path, EnglishReason(result));
+}
+
+QString WriteFailureInJapanese(const WriteResult& result)
+{
+    return QStringLiteral("%1 に書き込めません: %2")
+        .arg(result.path, WriteReasonInJapanese(result));
+}
+
+QString WriteReasonInJapanese(const WriteResult& result)
 {
     switch (result.outcome) {
     case WriteOutcome::Written:
@@ -49,25 +69,6 @@ QString JapaneseReason(const WriteResult& result)
     if (result.error != 0)
         return QStringLiteral("システムのエラー (%1)").arg(SystemErrorText(result.error));
     return QStringLiteral("システムが書き込みを拒否しました");
-}
-
-} // namespace
-
-QString SystemErrorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QString WriteFailureInEnglish(const WriteResult& result)
-{
-    if (result.outcome == WriteOutcome::AlreadyExists)
-        return QStringLiteral("%1 already exists; it is left as it is").arg(result.path);
-    return QStringLiteral("cannot write %1: %2").arg(result.path, EnglishReason(result));
-}
-
-QString WriteFailureInJapanese(const WriteResult& result)
-{
-    return QStringLiteral("%1 に書き込めません: %2").arg(result.path, JapaneseReason(result));
 }
 
 } // namespace labelon

@@ -18,5 +18,7 @@ QString WriteFailureInEnglish(const WriteResult& result);
 
 // "PATH に書き込めません: 理由"; the reasons people meet are in our words.
 QString WriteFailureInJapanese(const WriteResult& result);
+// The reason alone, for a message that names the file itself.
+QString WriteReasonInJapanese(const WriteResult& result);
 
 } // namespace labelon

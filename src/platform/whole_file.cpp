@@ -105,7 +105,8 @@ Created CreateBeside(const std::string& target)
     const std::string stem = target + '.' + std::to_string(::getpid()) + '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = stem + std::to_string(counter++) + ".new";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        const int fd
+            = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd >= 0)
             return {fd, 0, std::move(name)};
         if (errno != EEXIST)

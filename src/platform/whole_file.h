@@ -1,10 +1,11 @@
 // Writing a whole file, the one way the program writes a file of its own
 // (definitions, the settings file, calibrations, pictures and PDFs, print to
 // a file). The bytes go to a new file beside the target, which takes the
-// target's place only once every byte has been written: a full disk, a size
-// limit or a folder that may not be written leaves the old file as it was.
-// The result says what happened; each front end words it for its user
-// (file_error_text.h).
+// target's place only once every byte has been written and synced: a full
+// disk, a size limit or a folder that may not be written leaves the old file
+// as it was. Every write is checked (Qt 6.4's QSaveFile commits a file after
+// a failed write). The result says what happened; each front end words it
+// for its user (file_error_text.h).
 #pragma once
 
 #include <QByteArray>
@@ -13,8 +14,10 @@
 namespace labelon {
 
 enum class WriteMode {
-    Replace,   // make the file, or replace the one there (a link: the file it names)
-    CreateNew, // make the file only where nothing is there yet; never replace anything
+    Replace, // make the file, or replace the one there (a link: the file it names)
+    // Make the file only where nothing is there yet, not even a link; never
+    // replace anything. It is made in place and removed again if a write fails.
+    CreateNew,
 };
 
 enum class WriteOutcome {

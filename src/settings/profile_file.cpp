@@ -44,7 +44,7 @@ QString SaveWhole(const QString& path, const QByteArray& bytes)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("フォルダ %1 を作れません").arg(QFileInfo(path).absolutePath());
     const WriteResult result = WriteWholeFile(path, bytes);
-    return result.written() ? QString() : WriteFailureInJapanese(result);
+    return result.written() ? QString() : WriteReasonInJapanese(result);
 }
 
 } // namespace

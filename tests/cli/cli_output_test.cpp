@@ -157,8 +157,8 @@ TEST(Outputs, AFileThatFillsUpKeepsItsOldBytes)
     TestFiles files;
     for (const char* command : {"png", "pdf"}) {
         SCOPED_TRACE(command);
-        const QString target = files.write(QStringLiteral("old.") + QString::fromLatin1(command),
-            "an earlier output");
+        const QString target = files.write(
+            QStringLiteral("old.") + QString::fromLatin1(command), "an earlier output");
         CliResult result;
         {
             const FileSizeLimit limit(3000);

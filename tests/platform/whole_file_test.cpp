@@ -36,7 +36,8 @@ void Put(const QString& path, const QByteArray& bytes)
 
 QStringList Entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 const QByteArray kOld = "the old file, which must stay whole\n";
@@ -76,8 +77,8 @@ TEST(WriteWholeFile, WritesReplacesAndRefusesWhatIsNotAFile)
             "<unreadable>"},
         {"a named pipe", at("pipe"), WriteMode::Replace, WriteOutcome::NotRegularFile, 0,
             "<unreadable>"},
-        {"a missing folder", at("missing/new.txt"), WriteMode::Replace,
-            WriteOutcome::CannotCreate, ENOENT, "<unreadable>"},
+        {"a missing folder", at("missing/new.txt"), WriteMode::Replace, WriteOutcome::CannotCreate,
+            ENOENT, "<unreadable>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,13 +158,17 @@ TEST(WriteWholeFile, FaultsLeaveTheOldFileWholeAndNameTheReason)
     const QByteArray large(1 << 20, 'x');
     const Fault faults[] = {
         {"a size limit on files", NoMount,
-            [](const QString&) { return Expected {WriteOutcome::FileTooLarge, EFBIG, {}}; },
+            [](const QString&) {
+                return Expected {WriteOutcome::FileTooLarge, EFBIG, {}};
+            },
             [](const QString& path, const QByteArray& bytes) {
                 const FileSizeLimit limit(4096);
                 return WriteWholeFile(path, bytes);
             }},
         {"a full disk", [](const QString& folder) { return MountTmpfs(folder, "size=64k"); },
-            [](const QString&) { return Expected {WriteOutcome::NoSpace, ENOSPC, {}}; },
+            [](const QString&) {
+                return Expected {WriteOutcome::NoSpace, ENOSPC, {}};
+            },
             PlainWrite},
         {"a read-only folder",
             [](const QString& folder) {

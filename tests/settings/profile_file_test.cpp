@@ -58,8 +58,7 @@ TEST(ProfileFile, AFailedWriteLeavesTheOldFileWhole)
         const FileSizeLimit limit(old.size());
         problem = WriteProfileEntries(ini, kSize);
     }
-    EXPECT_TRUE(problem.contains(ini + QStringLiteral(" に書き込めません: ファイルの大きさの上限")))
-        << problem.toStdString();
+    EXPECT_EQ(problem, QStringLiteral("ファイルの大きさの上限を超えます"));
     EXPECT_EQ(folder.read("labelon.ini"), old);
     EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList {QStringLiteral("labelon.ini")});
