@@ -7,7 +7,7 @@
 #include "app/message_box.h"
 #include "app/window_settings.h"
 #include "paths/install_paths.h"
-#include "platform/regular_file.h"
+#include "platform/file_name.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,14 @@
 #include "app/window_printing.h"
 
 #include "app/print_problem_messages.h"
+#include "platform/file_error_text.h"
+#include "platform/whole_file.h"
 #include "print/calibration_store.h"
 #include "print/cups_job.h"
 
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QSaveFile>
 
 namespace labelon {
 namespace {
@@ -32,10 +33,8 @@ QList<QPair<QByteArray, QByteArray>> JobOptions(const QPrinter& printer)
 
 QString WriteFile(const QString& path, const QByteArray& pdf)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return QStringLiteral("%1 に書き出せませんでした: %2").arg(path, file.errorString());
-    return {};
+    const WriteResult result = WriteWholeFile(path, pdf);
+    return result.written() ? QString() : WriteFailureInJapanese(result);
 }
 
 WindowPrintOutcome Failed(const QString& problem)

@@ -2,7 +2,7 @@
 // detect: commands that draw get Qt's GUI layer on the offscreen platform,
 // whatever the environment names; the others start QtCore only.
 #include "cli/cli.h"
-#include "platform/regular_file.h"
+#include "platform/file_name.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "cli/detect_command.h"
 
 #include "cli/detect_files.h"
-#include "platform/regular_file.h"
+#include "platform/file_name.h"
 
 namespace labelon::cli {
 namespace {

@@ -1,16 +1,15 @@
-// POSIX-only, like platform/regular_file.cpp, whose way of opening it
-// follows without Qt: labelon-cli's front must not load Qt.
+// POSIX-only, like the core it opens files with (platform/regular_file_core.h):
+// labelon-cli's front must not load Qt.
 #include "cli/detect_files.h"
 
 #include "encoding/encoding_detect.h"
+#include "platform/regular_file_core.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace labelon::cli {
@@ -26,18 +25,12 @@ struct Detection {
 // with one buffer, at most its first INT_MAX bytes are examined.
 constexpr std::int64_t kBlockBytes = std::int64_t {1} << 16;
 
-Detection Examine(int fd)
+// Reads the opened file until the detector has decided.
+Detection Examine(int fd, std::int64_t size)
 {
-    struct stat status { };
-    if (::fstat(fd, &status) != 0)
-        return {std::string(), std::strerror(errno)};
-    if (S_ISDIR(status.st_mode))
-        return {std::string(), std::strerror(EISDIR)};
-    if (!S_ISREG(status.st_mode))
-        return {std::string(), "not a regular file"};
     EncodingDetector detector;
     std::vector<std::uint8_t> block(kBlockBytes);
-    std::int64_t left = std::min<std::int64_t>(status.st_size, INT_MAX);
+    std::int64_t left = std::min<std::int64_t>(size, INT_MAX);
     while (left > 0 && !detector.Decided()) {
         const ssize_t read = ::read(fd, block.data(), std::min(left, kBlockBytes));
         if (read < 0 && errno == EINTR)
@@ -50,15 +43,19 @@ Detection Examine(int fd)
     return {EncodingCodeName(detector.Finish()), std::string()};
 }
 
-// Opened without ever waiting (a named pipe without a writer, a terminal), and
-// decided on the opened file itself, so nothing swapped in after a check is read.
 Detection DetectFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return {std::string(), std::strerror(errno)};
-    const Detection detection = Examine(fd);
-    ::close(fd);
+    const OpenedRegularFile opened = OpenRegularFileDescriptor(path.c_str());
+    switch (opened.outcome) {
+    case RegularFileOutcome::Ok:
+        break;
+    case RegularFileOutcome::NotRegular:
+        return {std::string(), "not a regular file"};
+    default:
+        return {std::string(), std::strerror(opened.error)};
+    }
+    const Detection detection = Examine(opened.fd, opened.size);
+    ::close(opened.fd);
     return detection;
 }
 

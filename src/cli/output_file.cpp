@@ -1,10 +1,11 @@
 #include "cli/output_file.h"
 
-#include "platform/regular_file.h"
+#include "platform/file_error_text.h"
+#include "platform/file_name.h"
+#include "platform/whole_file.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -65,20 +66,6 @@ QString WriteStream(const QString& path, const QByteArray& bytes)
     return WriteAll(path, file, bytes);
 }
 
-QString WriteWholeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return CannotWrite(path, file.errorString());
-    if (const QString problem = WriteAll(path, file, bytes); !problem.isEmpty()) {
-        file.cancelWriting();
-        return problem;
-    }
-    if (!file.commit())
-        return CannotWrite(path, file.errorString());
-    return {};
-}
-
 } // namespace
 
 QString OutputOverwritesInput(const QString& output, const QString& input)
@@ -108,7 +95,8 @@ QString WriteOutput(const QString& path, const std::function<QString(QIODevice&)
         return WriteStandardOutput(bytes);
     if (IsStream(path))
         return WriteStream(path, bytes);
-    return WriteWholeFile(path, bytes);
+    const WriteResult written = WriteWholeFile(path, bytes);
+    return written.written() ? QString() : WriteFailureInEnglish(written);
 }
 
 } // namespace labelon::cli

@@ -1,5 +1,6 @@
 #include "cli/print_problem_text.h"
 
+#include "platform/file_error_text.h"
 #include "print/calibration.h"
 
 namespace labelon::cli {
@@ -44,7 +45,7 @@ QString PrintProblemText(const PrintProblem& problem)
     case PrintProblemKind::CalibrationFolderNotMade:
         return QStringLiteral("cannot make the folder of %1").arg(problem.path);
     case PrintProblemKind::CalibrationNotWritten:
-        return QStringLiteral("cannot write %1: %2").arg(problem.path, problem.detail);
+        return WriteFailureInEnglish(problem.write);
     case PrintProblemKind::OffsetOutOfRange:
     case PrintProblemKind::ScaleOutOfRange:
         return RangeText(problem);

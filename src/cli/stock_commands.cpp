@@ -2,10 +2,10 @@
 
 #include "cli/arguments.h"
 #include "cli/json.h"
+#include "platform/file_error_text.h"
+#include "platform/whole_file.h"
 #include "stock/stock_catalogue.h"
 #include "stock/stock_definition.h"
-
-#include <QFile>
 
 namespace labelon::cli {
 namespace {
@@ -48,25 +48,6 @@ QString CatalogueProblems(const StockCatalogue& catalogue)
     for (const QString& problem : catalogue.problems)
         err += QStringLiteral("labelon-cli: stock left out: %1\n").arg(problem);
     return err;
-}
-
-// Creates path only if nothing is there; a failed write takes its file away again.
-QString WriteNewFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (file.exists())
-            return QStringLiteral("%1 already exists; it is left as it is").arg(path);
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    }
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const QString reason = file.errorString();
-    file.close();
-    if (!written) {
-        file.remove();
-        return QStringLiteral("cannot write %1: %2").arg(path, reason);
-    }
-    return {};
 }
 
 } // namespace
@@ -128,8 +109,10 @@ CliResult RunNew(const QStringList& arguments)
     const auto bytes = EncodeDefinition(text, *encoding);
     if (!bytes)
         return Failed(result, QStringLiteral("the stock's name cannot be written in Shift_JIS"));
-    if (const QString problem = WriteNewFile(output, *bytes); !problem.isEmpty())
-        return Failed(result, problem);
+    // Never replaces anything: a definition made by hand may be there.
+    if (const WriteResult written = WriteWholeFile(output, *bytes, WriteMode::CreateNew);
+        !written.written())
+        return Failed(result, WriteFailureInEnglish(written));
     return result;
 }
 

@@ -6,8 +6,9 @@
 #include "definition/definition_reader.h"
 #include "definition/text_file.h"
 #include "encoding/encoding_detect.h"
+#include "platform/file_error_text.h"
+#include "platform/whole_file.h"
 
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -350,18 +351,8 @@ QString SaveDefinitionChanges(const QString& path, const std::vector<ValueChange
         return edited.problem;
     if (*edited.bytes == *file.bytes)
         return {};
-    QSaveFile out(path);
-    // Qt 6.4's commit() goes ahead after a failed flush of its buffer (a full
-    // disk, a size limit) and would put a cut file in place: flush first.
-    if (!out.open(QIODevice::WriteOnly) || out.write(*edited.bytes) != edited.bytes->size()
-        || !out.flush()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        return QStringLiteral("%1 に書き込めません: %2").arg(path, reason);
-    }
-    if (!out.commit())
-        return QStringLiteral("%1 に書き込めません: %2").arg(path, out.errorString());
-    return {};
+    const WriteResult written = WriteWholeFile(path, *edited.bytes);
+    return written.written() ? QString() : WriteFailureInJapanese(written);
 }
 
 } // namespace labelon

@@ -1,7 +1,9 @@
 #include "definition/text_file.h"
 
 #include "encoding/encoding_detect.h"
+#include "platform/file_error_text.h"
 #include "platform/regular_file.h"
+#include "platform/utf8.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -78,38 +80,6 @@ DecodeError::DecodeError(const QString& message, int encoding, int line)
 
 namespace {
 
-// Length of the well-formed sequence at bytes[at], or 0 (overlong forms,
-// surrogates, values beyond U+10FFFF and cut sequences are malformed).
-qsizetype Utf8SequenceLength(const QByteArray& bytes, qsizetype at)
-{
-    const auto byte = [&](qsizetype i) { return static_cast<std::uint8_t>(bytes[i]); };
-    const std::uint8_t lead = byte(at);
-    if (lead < 0x80)
-        return 1;
-    qsizetype length = 0;
-    std::uint8_t low = 0x80, high = 0xBF; // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + length > bytes.size() || byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (qsizetype i = 2; i < length; ++i) {
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
 // Lines begin after each CR LF, lone CR and lone LF.
 int LineAt(const QByteArray& bytes, qsizetype offset)
 {
@@ -126,10 +96,12 @@ int LineAt(const QByteArray& bytes, qsizetype offset)
 
 int FirstMalformedUtf8Line(const QByteArray& bytes)
 {
-    for (qsizetype at = 0; at < bytes.size();) {
-        const qsizetype length = Utf8SequenceLength(bytes, at);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto size = static_cast<std::size_t>(bytes.size());
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t length = Utf8SequenceLength(data, size, at);
         if (length == 0)
-            return LineAt(bytes, at);
+            return LineAt(bytes, static_cast<qsizetype>(at));
         at += length;
     }
     return 0;
@@ -139,20 +111,20 @@ FileBytes ReadFileBytes(const QString& path)
 {
     // Only a regular file has a size to read; the check is made on the opened
     // file, which a named pipe or a device never keeps waiting.
-    const ReadableFile opened = OpenRegularFileForReading(path);
-    if (opened.outcome == OpenOutcome::CannotOpen)
-        return {std::nullopt, {CannotOpenMessage(path, opened.reason)}};
-    if (opened.outcome == OpenOutcome::NotRegularFile)
-        return {std::nullopt, {ReadFailedMessage()}};
-
-    QFile& file = *opened.file;
-    const qint64 size = file.size();
-    if (!IsReadableSize(size))
-        return {std::nullopt, {ReadFailedMessage()}};
-    QByteArray bytes = file.read(size);
-    if (bytes.size() != size)
-        return {std::nullopt, {ReadFailedMessage()}};
-    return {std::move(bytes), {}};
+    RegularFileRead read = ReadRegularFile(path, kMaxDefinitionBytes);
+    switch (read.outcome) {
+    case RegularFileOutcome::Ok:
+        return FileBytesInMemory(std::move(read.bytes));
+    case RegularFileOutcome::Missing:
+    case RegularFileOutcome::Folder:
+    case RegularFileOutcome::OpenFailed:
+        return {std::nullopt, {CannotOpenMessage(path, SystemErrorText(read.error))}};
+    case RegularFileOutcome::NotRegular:
+    case RegularFileOutcome::TooLarge:
+    case RegularFileOutcome::ReadFailed:
+        break;
+    }
+    return {std::nullopt, {ReadFailedMessage()}};
 }
 
 FileBytes FileBytesInMemory(QByteArray bytes)

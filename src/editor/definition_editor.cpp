@@ -4,6 +4,8 @@
 #include "definition/definition_reader.h"
 #include "definition/text_file.h"
 #include "editor/label_canvas.h"
+#include "platform/file_error_text.h"
+#include "platform/whole_file.h"
 #include "render/label_layout.h"
 #include "stock/stock_definition.h"
 
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -100,15 +101,8 @@ QString WriteNewDefinition(const QString& path, const TLabelDefinition& definiti
     const auto bytes
         = EncodeDefinition(DefinitionFileText(definition, QStringLiteral("ラベロンの定義ファイル")),
             FileEncoding::Utf8WithMark);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("%1 に書き込めません: %2").arg(path, reason);
-    }
-    if (!file.commit())
-        return QStringLiteral("%1 に書き込めません: %2").arg(path, file.errorString());
-    return {};
+    const WriteResult written = WriteWholeFile(path, *bytes);
+    return written.written() ? QString() : WriteFailureInJapanese(written);
 }
 
 // The definition as the file has it, invalid sections' values included.

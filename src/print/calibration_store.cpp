@@ -1,12 +1,13 @@
 #include "print/calibration_store.h"
 
+#include "platform/whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace labelon {
@@ -116,13 +117,12 @@ std::optional<PrintProblem> StoreCalibration(
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return FileProblem(PrintProblemKind::CalibrationFolderNotMade, path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileProblem(PrintProblemKind::CalibrationNotWritten, path, file.errorString());
-    file.write(QJsonDocument(contents.root).toJson());
-    if (!file.commit())
-        return FileProblem(PrintProblemKind::CalibrationNotWritten, path, file.errorString());
-    return std::nullopt;
+    const WriteResult written = WriteWholeFile(path, QJsonDocument(contents.root).toJson());
+    if (written.written())
+        return std::nullopt;
+    PrintProblem problem = FileProblem(PrintProblemKind::CalibrationNotWritten, path);
+    problem.write = written;
+    return problem;
 }
 
 } // namespace labelon

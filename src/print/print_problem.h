@@ -3,6 +3,8 @@
 // (the window in Japanese, labelon-cli in English).
 #pragma once
 
+#include "platform/whole_file.h"
+
 #include <QString>
 
 namespace labelon {
@@ -15,7 +17,7 @@ enum class PrintProblemKind {
     CalibrationNotCalibrations, // a JSON file of another shape
     CalibrationMalformed,       // printer: its entry is not two pairs of numbers
     CalibrationFolderNotMade,   //
-    CalibrationNotWritten,      // detail
+    CalibrationNotWritten,      // write: what the file write met
     // A calibration outside its range (x, y; printer and path when it was read from the file).
     OffsetOutOfRange,
     ScaleOutOfRange,
@@ -37,6 +39,7 @@ struct PrintProblem {
     QString detail;  // words of another program or of the system, shown as they are
     double x = 0;    // the values out of range
     double y = 0;
+    WriteResult write; // a file write that failed
 
     bool operator==(const PrintProblem&) const = default;
 };

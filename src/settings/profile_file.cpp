@@ -1,15 +1,16 @@
 #include "settings/profile_file.h"
 
-#include "settings/regular_file.h"
+#include "platform/file_error_text.h"
+#include "platform/regular_file.h"
+#include "platform/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace labelon {
 namespace {
 
-using Outcome = RegularFileRead::Outcome;
+using Outcome = RegularFileOutcome;
 
 // The bytes to edit, or why the file must not be replaced: a file that could
 // not be read would lose what it holds.
@@ -22,35 +23,28 @@ Existing ExistingProfile(const QString& path)
 {
     const RegularFileRead read = ReadRegularFile(path, kMaxProfileBytes);
     switch (read.outcome) {
-    case Outcome::Read:
+    case Outcome::Ok:
         return {read.bytes, {}};
     case Outcome::Missing:
         return {{}, {}};
+    case Outcome::Folder:
     case Outcome::NotRegular:
         return {{}, QStringLiteral("通常のファイルではありません")};
     case Outcome::TooLarge:
         return {{}, QStringLiteral("設定ファイルとしては大きすぎます")};
-    case Outcome::Failed:
+    case Outcome::OpenFailed:
+    case Outcome::ReadFailed:
         break;
     }
-    return {{}, read.reason};
+    return {{}, SystemErrorText(read.error)};
 }
 
 QString SaveWhole(const QString& path, const QByteArray& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("フォルダ %1 を作れません").arg(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    const WriteResult result = WriteWholeFile(path, bytes);
+    return result.written() ? QString() : WriteReasonInJapanese(result);
 }
 
 } // namespace
@@ -58,7 +52,7 @@ QString SaveWhole(const QString& path, const QByteArray& bytes)
 QByteArray ReadProfileFile(const QString& path)
 {
     RegularFileRead read = ReadRegularFile(path, kMaxProfileBytes);
-    return read.outcome == Outcome::Read ? std::move(read.bytes) : QByteArray();
+    return read.outcome == Outcome::Ok ? std::move(read.bytes) : QByteArray();
 }
 
 QString WriteProfileEntries(const QString& path, const std::vector<ProfileEntry>& entries)

@@ -1,10 +1,12 @@
 #include "app/window_printing.h"
 
 #include "definition/test_files.h"
+#include "file_size_limit.h"
 #include "pdf_pages.h"
 #include "qt_print.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -87,6 +89,32 @@ TEST(PrintFromWindow, ProgressWithCancelAndTheOutcomeInTheStatusBar)
         EXPECT_EQ(outcome.problem, QString());
         EXPECT_EQ(testing::PdfFilePageCount(file), c.pages);
     }
+}
+
+// Printing to a file that cannot take the pages (a size limit here, as a
+// full disk) says why and leaves the file that was there whole.
+TEST(PrintFromWindow, AFileThatCannotBeWrittenKeepsItsOldBytes)
+{
+    testing::TestFiles files;
+    const QByteArray old = "an earlier print\n";
+    const QString file = files.write(QStringLiteral("out.pdf"), old);
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    WindowPrintOutcome outcome;
+    {
+        const FileSizeLimit limit(1024);
+        outcome = PrintFromWindow(nullptr, printer, Sheet(2), std::nullopt, 60000);
+    }
+    EXPECT_EQ(outcome.status, QStringLiteral("印刷できませんでした"));
+    EXPECT_EQ(outcome.problem,
+        QStringLiteral("%1 に書き込めません: ファイルの大きさの上限を超えます").arg(file));
+    EXPECT_EQ(PdfPagesIn(file), 0);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+    EXPECT_EQ(QDir(files.path(QString())).entryList(QDir::Files | QDir::Hidden),
+        QStringList {QStringLiteral("out.pdf")});
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 #include "cli/arguments.h"
 #include "cli/cli.h"
 #include "definition/test_files.h"
-#include "platform/regular_file.h"
+#include "file_size_limit.h"
+#include "platform/file_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,6 +149,30 @@ TEST(Outputs, AFileThatFillsUpFailsWithTheSystemsReason)
             << run.err.toStdString();
         EXPECT_TRUE(QDir(files.path(QString())).entryList(QDir::Files).isEmpty());
     }
+}
+
+// A regular file that was there keeps its old bytes when the new ones do not fit.
+TEST(Outputs, AFileThatFillsUpKeepsItsOldBytes)
+{
+    TestFiles files;
+    for (const char* command : {"png", "pdf"}) {
+        SCOPED_TRACE(command);
+        const QString target = files.write(
+            QStringLiteral("old.") + QString::fromLatin1(command), "an earlier output");
+        CliResult result;
+        {
+            const FileSizeLimit limit(3000);
+            result = RunCli({QString::fromLatin1(command), QStringLiteral("-o"), target,
+                DataFile("sheet.sjis.txt")});
+        }
+        EXPECT_EQ(result.exitCode, kExitFailed);
+        EXPECT_TRUE(result.err.contains(
+            QStringLiteral("labelon-cli: cannot write %1: File too large\n").arg(target)))
+            << result.err.toStdString();
+        EXPECT_EQ(Contents(target), QByteArray("an earlier output"));
+    }
+    EXPECT_EQ(QDir(files.path(QString())).entryList(QDir::Files | QDir::Hidden),
+        QStringList({QStringLiteral("old.pdf"), QStringLiteral("old.png")}));
 }
 
 // An output that names the definition itself, under any name, is a wrong

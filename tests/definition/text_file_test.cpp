@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-#include "platform/regular_file.h"
+#include "platform/file_name.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>

@@ -5,10 +5,12 @@
 #include "definition/test_files.h"
 #include "editor/label_canvas.h"
 #include "encoding/encoding_detect.h"
+#include "file_size_limit.h"
 #include "modal_answer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontComboBox>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -215,6 +217,31 @@ TEST(DefinitionEditor, NewDefinitionFromTheCatalogueGoesToANewFile)
     EXPECT_TRUE(load.messages.empty());
     EXPECT_EQ(load.definition->captions[1].caption, QStringLiteral("ロット"));
     EXPECT_EQ(*load.encoding, etUTF8BOM);
+}
+
+// The file chosen for a new definition cannot take it (a size limit here, as
+// a full disk): the editor says why, stays open, and the file is whole.
+TEST(DefinitionEditor, AFailedWriteLeavesTheChosenFileWhole)
+{
+    TestFiles files;
+    const QByteArray old = "an earlier definition\n";
+    const QString chosen = files.write(QStringLiteral("chosen.txt"), old);
+    DefinitionEditor editor(QString(), ShippedCatalogue());
+    QStringList refusals;
+    editor.showRefusal = [&](const QString& reason) { refusals.append(reason); };
+    editor.askNewFileName = [&] { return chosen; };
+    bool saved = true;
+    {
+        const FileSizeLimit limit(old.size());
+        saved = editor.Save();
+    }
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals[0],
+        QStringLiteral("%1 に書き込めません: ファイルの大きさの上限を超えます").arg(chosen));
+    EXPECT_EQ(Contents(chosen), old);
+    EXPECT_EQ(QDir(files.path(QString())).entryList(QDir::Files | QDir::Hidden),
+        QStringList {QStringLiteral("chosen.txt")});
 }
 
 TEST(DefinitionEditor, WindowLoadsTheSavedFile)

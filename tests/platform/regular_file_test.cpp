@@ -1,42 +1,72 @@
 #include "platform/regular_file.h"
 
+#include "platform/file_name.h"
+#include "qt_print.h"
+
 #include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace labelon {
 namespace {
 
-// Names as bytes, with what they must read as: UTF-8 as Qt reads it, every
-// other byte kept as one escaped character, and always the same bytes back.
-TEST(FileNameFromNative, KeepsEveryByteAndReadsUtf8AsQtDoes)
+using Outcome = RegularFileOutcome;
+
+TEST(ReadRegularFile, DecidesOnTheOpenedFile)
 {
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString fifo = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A name that is not UTF-8 opens the file it names, not another.
+    const QByteArray latin1Name = QFile::encodeName(folder.path()) + "/r\xE9sum\xE9.ini";
+    {
+        const int made = ::open(latin1Name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(made, 0);
+        ASSERT_EQ(::write(made, "latin", 5), 5);
+        ::close(made);
+    }
+
     struct Case {
         const char* name;
-        QByteArray bytes;
-        QString text;
+        QString path;
+        Outcome outcome;
+        int error;
+        QByteArray bytes; // exactly what is read
     };
-    const QChar e9(0xDCE9), x93(0xDC93), xfa(0xDCFA), x80(0xDC80), xff(0xDCFF), xed(0xDCED),
-        xa0(0xDCA0), xc0(0xDCC0), xaf(0xDCAF), xf4(0xDCF4), x90(0xDC90);
     const Case cases[] = {
-        {"ASCII", "sheet.txt", QStringLiteral("sheet.txt")},
-        {"UTF-8 Japanese", "\xE8\xB3\x9E\xE5\x91\xB3.txt", QStringLiteral("賞味.txt")},
-        {"UTF-8 outside the BMP", "\xF0\x9F\x98\x80", QStringLiteral("😀")},
-        {"a Latin-1 letter", "r\xE9sum\xE9", QStringLiteral("r") + e9 + QStringLiteral("sum") + e9},
-        {"Shift_JIS kanji", "\x93\xFA", QString(x93) + xfa},
-        {"a lone continuation byte and FF", "\x80\xFF", QString(x80) + xff},
-        {"a sequence cut short", "\xE8\xB3.", QString(QChar(0xDCE8)) + QChar(0xDCB3) + u'.'},
-        {"an encoded surrogate", "\xED\xA0\x80", QString(xed) + xa0 + x80},
-        {"an overlong slash", "\xC0\xAF", QString(xc0) + xaf},
-        {"beyond U+10FFFF", "\xF4\x90\x80\x80", QString(xf4) + x90 + x80 + x80},
+        {"regular file", write("a.ini", "[A]\nB=1\n"), Outcome::Ok, 0, "[A]\nB=1\n"},
+        {"empty file", write("empty.ini", ""), Outcome::Ok, 0, ""},
+        {"exactly the bound", write("bound.ini", QByteArray(64, 'x')), Outcome::Ok, 0,
+            QByteArray(64, 'x')},
+        {"one byte over the bound", write("over.ini", QByteArray(65, 'x')), Outcome::TooLarge, 0,
+            ""},
+        {"a name that is not UTF-8", FileNameFromNative(latin1Name), Outcome::Ok, 0, "latin"},
+        {"missing", folder.filePath(QStringLiteral("missing.ini")), Outcome::Missing, ENOENT, ""},
+        {"named pipe without a writer", fifo, Outcome::NotRegular, 0, ""},
+        {"folder", folder.path(), Outcome::Folder, EISDIR, ""},
+        {"character device", QStringLiteral("/dev/null"), Outcome::NotRegular, 0, ""},
+        // The system reports a size of 0 for these and still gives their text.
+        {"file whose size reads as 0", QStringLiteral("/proc/sys/kernel/ostype"), Outcome::Ok, 0,
+            "Linux\n"},
+        {"below a file", write("file", "x") + QStringLiteral("/a.ini"), Outcome::OpenFailed,
+            ENOTDIR, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString text = FileNameFromNative(c.bytes);
-        EXPECT_EQ(text, c.text);
-        EXPECT_EQ(NativeFileName(text), c.bytes);
-        if (QString::fromUtf8(c.bytes).toUtf8() == c.bytes) {
-            EXPECT_EQ(text, QFile::decodeName(c.bytes));
-        }
+        const RegularFileRead read = ReadRegularFile(c.path, 64);
+        EXPECT_EQ(read.outcome, c.outcome);
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_EQ(read.bytes, c.bytes);
     }
 }
 

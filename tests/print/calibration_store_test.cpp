@@ -1,5 +1,6 @@
 #include "print/calibration_store.h"
 
+#include "file_size_limit.h"
 #include "qt_print.h"
 
 #include <QDir>
@@ -108,6 +109,25 @@ TEST(CalibrationStore, WrittenWholeOrNotAtAll)
     EXPECT_EQ(problem->path, blocked);
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("calibration.json")});
+}
+
+// A file that cannot take the new bytes (a size limit here, as a full disk)
+// keeps every calibration it had, and the system's reason is given.
+TEST(CalibrationStore, AFailedWriteLeavesTheOldFileWhole)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("calibration.json"));
+    ASSERT_EQ(StoreCalibration(path, QStringLiteral("p"), {1, 2, 101, 102}), QString());
+    const QByteArray before = ReadBytes(path);
+    QString problem;
+    {
+        const FileSizeLimit limit(before.size());
+        problem = StoreCalibration(path, QStringLiteral("another"), {3, 4, 100, 100});
+    }
+    EXPECT_EQ(problem, QStringLiteral("cannot write %1: File too large").arg(path));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList {QStringLiteral("calibration.json")});
 }
 

@@ -1,5 +1,6 @@
 #include "settings/profile_file.h"
 
+#include "file_size_limit.h"
 #include "qt_print.h"
 
 #include <QDir>
@@ -43,6 +44,24 @@ TEST(ProfileFile, WritesInPlaceAndLeavesNoTemporaryFileBehind)
     EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList {QStringLiteral("labelon.ini")});
     EXPECT_EQ(ProfileString(ReadProfileFile(ini), u"mainform", u"height"), QStringLiteral("480"));
+}
+
+// A file that cannot take the new bytes (a size limit here, as a full disk)
+// keeps its old bytes, and the reason is given.
+TEST(ProfileFile, AFailedWriteLeavesTheOldFileWhole)
+{
+    Folder folder;
+    const QByteArray old = "[Other]\nKey=value\n";
+    const QString ini = folder.write("labelon.ini", old);
+    QString problem;
+    {
+        const FileSizeLimit limit(old.size());
+        problem = WriteProfileEntries(ini, kSize);
+    }
+    EXPECT_EQ(problem, QStringLiteral("ファイルの大きさの上限を超えます"));
+    EXPECT_EQ(folder.read("labelon.ini"), old);
+    EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList {QStringLiteral("labelon.ini")});
 }
 
 TEST(ProfileFile, CreatesTheFileAndItsFolder)

@@ -5,7 +5,9 @@
 #include "definition/definition_loader.h"
 #include "definition/test_files.h"
 #include "encoding/encoding_detect.h"
+#include "file_size_limit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -153,6 +155,24 @@ TEST(NewDefinition, OptionsAndRefusals)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
     EXPECT_FALSE(QFile::exists(files.path(QStringLiteral("x.txt"))));
+}
+
+// A new file that cannot take the whole definition (a size limit here, as a
+// full disk) is not left behind half written, and the system's reason is given.
+TEST(NewDefinition, AFailedWriteLeavesNothingBehind)
+{
+    TestFiles files;
+    const QString output = files.path(QStringLiteral("new.txt"));
+    cli::CliResult result;
+    {
+        const FileSizeLimit limit(64);
+        result = cli::RunCli({QStringLiteral("new"), QStringLiteral("--stock"),
+            QStringLiteral("a4-24-70x37.125"), QStringLiteral("-o"), output});
+    }
+    EXPECT_EQ(result.exitCode, cli::kExitFailed);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("cannot write %1: File too large").arg(output)))
+        << result.err.toStdString();
+    EXPECT_TRUE(QDir(files.path(QString())).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(StockCommand, JsonListsEveryEntryWithItsFields)
