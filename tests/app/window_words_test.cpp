@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <cups/cups.h>
 
+#include <cerrno>
+
 namespace labelon {
 namespace {
 
@@ -69,6 +71,7 @@ PrintProblem Problem(PrintProblemKind kind)
     problem.printer = kPrinter;
     problem.server = kServer;
     problem.detail = kDetail;
+    problem.write = {WriteOutcome::NoPermission, EACCES, kPath};
     problem.x = 80;
     problem.y = -1.5;
     return problem;
@@ -90,7 +93,7 @@ TEST(WindowWords, EveryPrintProblemIsJapaneseAndNamesItsDetails)
         {CalibrationNotCalibrations, {kPath}},
         {CalibrationMalformed, {kPath, printer}},
         {CalibrationFolderNotMade, {kPath}},
-        {CalibrationNotWritten, {kPath, detail}},
+        {CalibrationNotWritten, {kPath}},
         {OffsetOutOfRange, {kPath, printer, QStringLiteral("80, -1.5 mm")}},
         {ScaleOutOfRange, {kPath, printer, QStringLiteral("80, -1.5 %")}},
         {SchedulerUnreachable, {QStringLiteral("「localhost:631」")}},

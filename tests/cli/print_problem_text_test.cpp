@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace labelon::cli {
 namespace {
 
@@ -19,6 +21,7 @@ PrintProblem Problem(PrintProblemKind kind)
     problem.printer = QStringLiteral("office");
     problem.server = QStringLiteral("127.0.0.1:1");
     problem.detail = QStringLiteral("Permission denied");
+    problem.write = {WriteOutcome::NoPermission, EACCES, kPath};
     problem.x = 80;
     problem.y = 0;
     return problem;

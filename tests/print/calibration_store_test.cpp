@@ -118,14 +118,17 @@ TEST(CalibrationStore, AFailedWriteLeavesTheOldFileWhole)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("calibration.json"));
-    ASSERT_EQ(StoreCalibration(path, QStringLiteral("p"), {1, 2, 101, 102}), QString());
+    ASSERT_FALSE(StoreCalibration(path, QStringLiteral("p"), {1, 2, 101, 102}));
     const QByteArray before = ReadBytes(path);
-    QString problem;
+    std::optional<PrintProblem> problem;
     {
         const FileSizeLimit limit(before.size());
         problem = StoreCalibration(path, QStringLiteral("another"), {3, 4, 100, 100});
     }
-    EXPECT_EQ(problem, QStringLiteral("cannot write %1: File too large").arg(path));
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, PrintProblemKind::CalibrationNotWritten);
+    EXPECT_EQ(problem->write.outcome, WriteOutcome::FileTooLarge);
+    EXPECT_EQ(problem->write.path, path);
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList {QStringLiteral("calibration.json")});
