@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "cli/json.h"
+#include "platform/regular_file.h"
 #include "stock/stock_catalogue.h"
 #include "stock/stock_definition.h"
 
@@ -53,6 +54,9 @@ QString CatalogueProblems(const StockCatalogue& catalogue)
 // Creates path only if nothing is there; a failed write takes its file away again.
 QString WriteNewFile(const QString& path, const QByteArray& bytes)
 {
+    // Qt 6.4 names a name of other bytes than UTF-8 by other bytes: another file.
+    if (NativeFileName(path) != QFile::encodeName(path))
+        return QStringLiteral("cannot write %1: new file names must be UTF-8").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (file.exists())

@@ -1,5 +1,6 @@
 #include "print/calibration.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -24,6 +25,12 @@ std::optional<Pair> ParsePair(const QString& text)
     return Pair {match.captured(1).toDouble(), match.captured(2).toDouble()};
 }
 
+// Every digit that tells the value apart: 110.00001 is not shown as 110.
+QString Shortest(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
 bool Within(double value, double low, double high)
 {
     return std::isfinite(value) && value >= low && value <= high;
@@ -35,8 +42,7 @@ QString OffsetProblem(double x, double y)
         return {};
     return QStringLiteral("the offset must be within -%1 to %1 mm each way, not %2,%3")
         .arg(kMaxOffsetMm)
-        .arg(x)
-        .arg(y);
+        .arg(Shortest(x), Shortest(y));
 }
 
 QString ScaleProblem(double x, double y)
@@ -44,11 +50,10 @@ QString ScaleProblem(double x, double y)
     if (Within(x, kMinScalePercent, kMaxScalePercent)
         && Within(y, kMinScalePercent, kMaxScalePercent))
         return {};
-    return QStringLiteral("the scale must be within %1 to %2 %% each way, not %3,%4")
+    return QStringLiteral("the scale must be within %1 to %2 % each way, not %3,%4")
         .arg(kMinScalePercent)
         .arg(kMaxScalePercent)
-        .arg(x)
-        .arg(y);
+        .arg(Shortest(x), Shortest(y));
 }
 
 } // namespace

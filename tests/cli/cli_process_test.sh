@@ -60,6 +60,16 @@ check "detect of a missing file: the other files still answered" "$(cut -f 1 "$w
 bare "$cli" detect --help >"$work/out" 2>&1
 check "detect --help: its usage" "$(head -n 1 "$work/out")" "usage: labelon-cli detect FILE..."
 
+# Messages name a file by the bytes of its name, never by question marks; a
+# new file whose name is not UTF-8 is refused, not written under another name.
+mkdir "$work/names"
+(cd "$work/names" && XDG_CONFIG_HOME="$work/config" bare "$cli" new --stock a4-2-210x148.5 \
+    -o $'\xfe.txt') >"$work/out" 2>"$work/err"
+check "new -o a name that is not UTF-8: exit 1" "$?" 1
+check "new -o a name that is not UTF-8: the name's own byte" \
+    "$(LC_ALL=C grep -c $'\xfe[.]txt: new file names must be UTF-8' "$work/err")" 1
+check "new -o a name that is not UTF-8: no file written" "$(ls -A "$work/names")" ""
+
 for option in --help -h; do
     bare "$cli" "$option" >"$work/out" 2>"$work/err"
     check "$option: done" "$?" 0
