@@ -63,8 +63,8 @@ check "detect --help: its usage" "$(head -n 1 "$work/out")" "usage: labelon-cli 
 # Messages name a file by the bytes of its name, never by question marks; a
 # new file whose name is not UTF-8 is refused, not written under another name.
 mkdir "$work/names"
-(cd "$work/names" && XDG_CONFIG_HOME="$work/config" bare "$cli" new --stock a4-2-210x148.5 \
-    -o $'\xfe.txt') >"$work/out" 2>"$work/err"
+XDG_CONFIG_HOME="$work/config" bare "$cli" new --stock a4-2-210x148.5 \
+    -o "$work/names/"$'\xfe.txt' >"$work/out" 2>"$work/err"
 check "new -o a name that is not UTF-8: exit 1" "$?" 1
 check "new -o a name that is not UTF-8: the name's own byte" \
     "$(LC_ALL=C grep -c $'\xfe[.]txt: new file names must be UTF-8' "$work/err")" 1
