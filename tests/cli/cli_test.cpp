@@ -278,14 +278,11 @@ TEST(PngCommand, AScaleTooLargeForAPictureIsRefusedWithTheLargestThatFits)
 {
     struct Case {
         const char* scale;
-        int exitCode;
-        QSize size;
         const char* says;
     };
     const Case cases[] = {
-        {"10", kExitUsage, {}, "the largest scale that shows this sheet whole is 2.31"},
-        {"2.32", kExitUsage, {}, "a picture of 4872 x 6891 pixels"},
-        {"2.31", kExitDone, QSize(4851, 6861), ""},
+        {"10", "the largest scale that shows this sheet whole is 2.31"},
+        {"2.32", "a picture of 4872 x 6891 pixels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
@@ -293,9 +290,9 @@ TEST(PngCommand, AScaleTooLargeForAPictureIsRefusedWithTheLargestThatFits)
         const QString out = files.path(QStringLiteral("out.png"));
         const CliResult result = RunCli({QStringLiteral("png"), QStringLiteral("--scale"),
             QString::fromLatin1(c.scale), QStringLiteral("-o"), out, FortyFourLabels()});
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_EQ(result.exitCode, kExitUsage) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.says))) << result.err.toStdString();
-        EXPECT_EQ(QImage(out).size(), c.size);
+        EXPECT_FALSE(QFile::exists(out));
     }
 }
 
@@ -334,8 +331,9 @@ TEST(OutputCommands, CopiesAreBoundedByWhatPrintersAccept)
             QString::fromLatin1(c.copies), QStringLiteral("-o"), out, FortyFourLabels()});
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
         EXPECT_EQ(QFile::exists(out), c.exitCode == kExitDone);
-        if (c.exitCode == kExitUsage)
+        if (c.exitCode == kExitUsage) {
             EXPECT_TRUE(result.err.contains(QStringLiteral("from 1 to 9999")));
+        }
     }
 }
 

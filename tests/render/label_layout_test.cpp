@@ -282,8 +282,9 @@ TEST(DrawLabelTexts, LabelsCloserThanTheirTextsAreLargeAreBounded)
     const Case cases[] = {
         {"texts over many labels: those whose own box is in sight", 200, 10000,
             QStringLiteral("x"), 200 * 200, 201 * 201},
+        // The texts, two pixels tall, reach a few pixels beyond the canvas.
         {"labels closer than a pixel: one per pixel", 20000, 200, QStringLiteral("x"), 200 * 200,
-            201 * 201},
+            205 * 205},
         {"a text taller than any picture is left out", 200, 10000000, QStringLiteral("x"), 0, 0},
         {"a text lower than a pixel is left out", 20000, 50, QStringLiteral("x"), 0, 0},
         {"an empty text draws nothing", 200, 10000, QString(), 0, 0},
