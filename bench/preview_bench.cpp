@@ -3,8 +3,11 @@
 // draws for one paint of a 1600 x 1000 view.
 #include "definition/definition_loader.h"
 #include "render/sheet_preview.h"
+#include "render/sheet_printer.h"
 
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -48,6 +51,47 @@ void PreviewOfTheLargestSheet(benchmark::State& state)
     }
 }
 BENCHMARK(PreviewOfTheLargestSheet)->Unit(benchmark::kMillisecond);
+
+// 100 000 labels on one sheet (250 x 400 labels of 2 units, each with a
+// text), as many as a sheet may have: its picture at two pixels per unit
+// (1000 x 1600 pixels) and its printed page as PDF.
+TLabelDefinition HundredThousandLabels()
+{
+    TLabelDefinition definition;
+    definition.paper
+        = {true, 500, 800, 0, 0, 2, 2, 250, 400, 0, 0, QStringLiteral("Noto Sans CJK JP")};
+    definition.captions[0] = {true, 2, 0, 2, 0, 2, QStringLiteral("X")};
+    return definition;
+}
+
+void PreviewOfAHundredThousandLabels(benchmark::State& state)
+{
+    const TLabelDefinition definition = HundredThousandLabels();
+    for (auto _ : state) {
+        const QImage picture = RenderSheetPreview(definition, QDate(2026, 12, 15), kAllSelected);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(PreviewOfAHundredThousandLabels)->Unit(benchmark::kMillisecond);
+
+void PdfOfAHundredThousandLabels(benchmark::State& state)
+{
+    const TLabelDefinition definition = HundredThousandLabels();
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setResolution(1200);
+            if (!PrintSheet(writer, definition, 1, QDate(2026, 12, 15), kAllSelected).isEmpty()) {
+                state.SkipWithError("the sheet was refused");
+                return;
+            }
+        }
+        state.counters["bytes"] = static_cast<double>(buffer.size());
+    }
+}
+BENCHMARK(PdfOfAHundredThousandLabels)->Unit(benchmark::kMillisecond);
 
 // One paint of the view: the part in sight at a zoom, skipped labels marked.
 void ViewPaint(benchmark::State& state, const char* file, double pixelsPerUnit)

@@ -21,7 +21,6 @@ namespace {
 
 // The whole sheet is at least this many pixels on its longer side.
 constexpr double kSmallestSheetPixels = 16;
-constexpr double kLargestZoom = 64;
 // Scroll bars count in int; the sheet stays well within.
 constexpr double kLargestSheetPixels = double(1 << 28);
 // Where the drag box is drawn over the labels it covers.
@@ -93,7 +92,7 @@ void SheetView::Redraw()
 double SheetView::MinimumZoom() const
 {
     if (!m_hasSheet)
-        return 1e-9;
+        return kSmallestZoom;
     return std::min(kSmallestSheetPixels / LongerSide(m_definition.paper), MaximumZoom());
 }
 

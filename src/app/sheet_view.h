@@ -19,6 +19,10 @@ struct TPrintOptions;
 
 inline constexpr double kStandardZoom = 2; // pixels per unit, as the picture is drawn
 inline constexpr double kZoomStep = 1.25;
+// The zooms the view allows for any sheet; each sheet narrows the range (the
+// whole sheet at least 16 pixels, at most 2^28).
+inline constexpr double kLargestZoom = 64;
+inline constexpr double kSmallestZoom = 16.0 / 2147483647.0;
 
 class SheetView : public QAbstractScrollArea {
     Q_OBJECT

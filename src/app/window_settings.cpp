@@ -1,5 +1,7 @@
 #include "app/window_settings.h"
 
+#include "app/sheet_view.h"
+
 #include "paths/install_paths.h"
 #include "settings/profile_text.h"
 
@@ -103,7 +105,7 @@ std::optional<double> ReadZoom(const QByteArray& profile)
     const double zoom = stored.toDouble();
     if (!(zoom > 0) || !std::isfinite(zoom))
         return std::nullopt;
-    return zoom;
+    return std::clamp(zoom, kSmallestZoom, kLargestZoom);
 }
 
 ProfileEntry ZoomEntry(double pixelsPerUnit)

@@ -51,7 +51,8 @@ RestoredWindow RestoredGeometry(
 std::vector<ProfileEntry> WindowEntries(QRect normalGeometry, bool maximized);
 
 // The view's zoom, pixels per unit, as key "Zoom": a positive plain decimal
-// number; nothing when absent or not such a number.
+// number, brought within the range the view allows; nothing when absent or
+// not such a number.
 std::optional<double> ReadZoom(const QByteArray& profile);
 ProfileEntry ZoomEntry(double pixelsPerUnit);
 

@@ -11,9 +11,11 @@
 
 namespace {
 
+// Messages name files by the bytes of their names: a byte that is not
+// UTF-8 goes out as itself, not as a question mark.
 void Write(std::FILE* stream, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = labelon::NativeFileName(text);
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
 }
 

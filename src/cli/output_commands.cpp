@@ -45,7 +45,7 @@ std::optional<int> ParseCopies(const Arguments& parsed)
     if (given.isEmpty())
         return 1;
     const auto copies = ParseDecimal(given.last());
-    if (!copies || *copies < 1)
+    if (!copies || *copies < 1 || *copies > kMostCopies)
         return std::nullopt;
     return *copies;
 }
@@ -66,7 +66,9 @@ SheetRequest ParseSheetRequest(const Arguments& parsed)
     request.problem = request.choice.problem;
     const auto copies = ParseCopies(parsed);
     if (!copies)
-        request.problem = QStringLiteral("--copies takes a whole number of 1 or more");
+        request.problem = QStringLiteral(
+            "--copies takes a whole number from 1 to %1 (the most printers accept)")
+                              .arg(kMostCopies);
     else
         request.copies = *copies;
     return request;

@@ -5,6 +5,7 @@
 #include "cli/output_file.h"
 #include "cli/print_choice.h"
 #include "render/sheet_preview.h"
+#include "render/sheet_printer.h"
 
 #include <QImageWriter>
 #include <QRegularExpression>
@@ -21,6 +22,44 @@ QString SavePng(const QImage& picture, const QString& path)
             return QString();
         return QStringLiteral("cannot write %1: %2").arg(path, writer.errorString());
     });
+}
+
+// A scale as --scale takes it: a plain decimal, without an exponent.
+QString DecimalText(double scale)
+{
+    QString text = QString::number(scale, 'f', 12);
+    text.remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    return text;
+}
+
+// A --scale whose picture would be larger than a picture may be is refused;
+// without one, a sheet too large for two pixels per unit shows its top-left
+// part, and the command says so.
+QString ScaleProblem(const TLabelPaper& paper, double scale, bool given)
+{
+    if (PreviewShowsWholeSheet(paper, scale) || paper.width <= 0 || paper.height <= 0)
+        return {};
+    const QSize shown = PreviewPictureSize(paper, scale);
+    const QString largest = DecimalText(LargestWholePreviewScale(paper));
+    if (!given) {
+        return QStringLiteral("the picture shows only the top-left %1 x %2 pixels of the sheet "
+                              "(at most %3 pixels a side and %4 pixels in all); "
+                              "--scale %5 shows all of it")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(kPreviewMaxSide)
+            .arg(kPreviewMaxPixels)
+            .arg(largest);
+    }
+    return QStringLiteral("--scale %1 would make a picture of %2 x %3 pixels, more than a picture "
+                          "may have (%4 pixels a side, %5 pixels in all); the largest scale that "
+                          "shows this sheet whole is %6")
+        .arg(DecimalText(scale))
+        .arg(std::ceil(static_cast<double>(paper.width) * scale), 0, 'f', 0)
+        .arg(std::ceil(static_cast<double>(paper.height) * scale), 0, 'f', 0)
+        .arg(kPreviewMaxSide)
+        .arg(kPreviewMaxPixels)
+        .arg(largest);
 }
 
 // A positive decimal such as 2, 0.5 or 3.25.
@@ -68,6 +107,15 @@ CliResult RunPng(const QStringList& arguments)
     const ChosenLabels chosen = SelectionFor(choice, definition->paper);
     if (!chosen.problem.isEmpty())
         return UsageErrorAfter(result, chosen.problem);
+    const bool scaleGiven = !parsed.values.value(scaleOption).isEmpty();
+    if (const QString problem = ScaleProblem(definition->paper, *scale, scaleGiven);
+        !problem.isEmpty()) {
+        if (scaleGiven)
+            return UsageErrorAfter(result, problem);
+        result.err += QStringLiteral("labelon-cli: %1\n").arg(problem);
+    }
+    if (const QString reason = TooManyLabelsReason(definition->paper); !reason.isEmpty())
+        return Failed(result, reason);
     const QImage picture = RenderSheetPreview(
         *definition, PrintDateFor(choice, *definition), chosen.selection, *scale);
     if (picture.isNull()) {

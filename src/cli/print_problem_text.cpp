@@ -3,21 +3,27 @@
 #include "platform/file_error_text.h"
 #include "print/calibration.h"
 
+#include <QLocale>
+
 namespace labelon::cli {
 namespace {
+
+// Every digit that tells the value apart: 110.00001 is not shown as 110.
+QString Shortest(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
 
 QString RangeText(const PrintProblem& problem)
 {
     const QString range = problem.kind == PrintProblemKind::OffsetOutOfRange
         ? QStringLiteral("the offset must be within -%1 to %1 mm each way, not %2,%3")
               .arg(kMaxOffsetMm)
-              .arg(problem.x)
-              .arg(problem.y)
+              .arg(Shortest(problem.x), Shortest(problem.y))
         : QStringLiteral("the scale must be within %1 to %2 % each way, not %3,%4")
               .arg(kMinScalePercent)
               .arg(kMaxScalePercent)
-              .arg(problem.x)
-              .arg(problem.y);
+              .arg(Shortest(problem.x), Shortest(problem.y));
     // Values read from the file name where they came from; values given on
     // the command line need no such name.
     if (problem.path.isEmpty())

@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef LABELON_CLI_QT_MODULE_DIR
 #error "LABELON_CLI_QT_MODULE_DIR is set by the build (installed module, relative to the program)"
@@ -26,6 +28,40 @@ std::filesystem::path ProgramFolder()
     return error ? std::filesystem::path() : program.parent_path();
 }
 
+// Whether no other user can have put the module there or can change it:
+// it and every folder above it belong to root or to this user, and none is
+// writable by everyone (unless sticky, like /tmp, where others can add
+// entries but not replace ours; the entry after it must still be ours). A
+// copy of the program in a shared folder then never loads a module planted
+// beside it or in a ../lib folder that someone else made.
+bool NoOtherUserControlsPath(const std::filesystem::path& path)
+{
+    const uid_t me = ::geteuid();
+    std::filesystem::path at;
+    for (const std::filesystem::path& part : path) {
+        at /= part;
+        struct stat status { };
+        if (::lstat(at.c_str(), &status) != 0)
+            return false;
+        if (status.st_uid != 0 && status.st_uid != me)
+            return false;
+        const bool everyoneWrites = (status.st_mode & S_IWOTH) != 0;
+        const bool sticky = S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0;
+        if (everyoneWrites && !sticky)
+            return false;
+    }
+    return true;
+}
+
+// The way to the module as named and, through any links, to its file.
+bool NoOtherUserControls(const std::filesystem::path& module)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(module, error);
+    return !error && NoOtherUserControlsPath(module.lexically_normal())
+        && NoOtherUserControlsPath(real);
+}
+
 } // namespace
 
 int RunQtHalf(int argc, char* argv[])
@@ -40,12 +76,22 @@ int RunQtHalf(int argc, char* argv[])
     // Beside the program (a build folder, a portable copy), then where it is installed.
     for (const std::filesystem::path& module :
         {folder / kModule, folder / LABELON_CLI_QT_MODULE_DIR / kModule}) {
+        const std::string separator = problems.empty() ? "" : "; ";
+        if (!std::filesystem::exists(module)) {
+            problems += separator + module.string() + ": no such file";
+            continue;
+        }
+        if (!NoOtherUserControls(module)) {
+            problems += separator + module.string()
+                + ": other users can change a folder on its way; not loaded";
+            continue;
+        }
         void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle) {
             if (const auto entry = reinterpret_cast<Entry>(dlsym(handle, kEntry)))
                 return entry(argc, argv);
         }
-        problems += std::string(problems.empty() ? "" : "; ") + dlerror();
+        problems += separator + dlerror();
     }
     std::fprintf(stderr, "labelon-cli: cannot load its commands: %s\n", problems.c_str());
     return 1;

@@ -47,8 +47,11 @@ constexpr auto kFlags = QStringConverter::Flag::Stateless;
 
 QString DecodeLine(const Layout& layout, const QByteArray& bytes)
 {
-    QStringDecoder decoder = layout.name ? QStringDecoder(layout.name, kFlags)
-                                         : QStringDecoder(layout.builtIn, kFlags);
+    // A byte-order mark inside the text (a second one after the file's
+    // mark) is a character of the line, as the reader sees it.
+    constexpr auto flags = kFlags | QStringConverter::Flag::ConvertInitialBom;
+    QStringDecoder decoder
+        = layout.name ? QStringDecoder(layout.name, flags) : QStringDecoder(layout.builtIn, flags);
     return decoder.decode(bytes);
 }
 
@@ -121,6 +124,20 @@ QByteArray BreakFor(const Layout& layout)
     return *EncodeLine(layout, QStringLiteral("\n"));
 }
 
+// Why the lines cut from the bytes do not read as the reader reads the file.
+QString UnmatchedLinesProblem(const QByteArray& original, const Layout& layout, const QString& text)
+{
+    // A U+0000 ends what the reader sees; lines after it could not be found again.
+    if (text.contains(QChar(u'\0')))
+        return QStringLiteral("ファイルに NUL 文字があるため書き込めません。");
+    if ((original.size() - layout.markSize) % layout.unitSize != 0) {
+        return QStringLiteral("UTF-16 のファイルが文字の途中 (奇数バイト目) で終わっているため"
+                              "書き込めません。");
+    }
+    return QStringLiteral("ファイルを行ごとに読むと全体を読んだときと違う文字になるため"
+                          "書き込めません。");
+}
+
 struct Parsed {
     std::optional<Document> document;
     QString problem;
@@ -150,9 +167,8 @@ Parsed ParseDocument(const QByteArray& original)
     }
     if (document.lineBreak.isEmpty())
         document.lineBreak = BreakFor(*layout);
-    // A U+0000 ends what the reader sees; lines after it could not be found again.
     if (document.texts() != SplitLines(*decoded.text))
-        return {std::nullopt, QStringLiteral("ファイルに NUL 文字があるため書き込めません。")};
+        return {std::nullopt, UnmatchedLinesProblem(original, *layout, *decoded.text)};
     return {std::move(document), {}};
 }
 
@@ -333,6 +349,13 @@ EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<Va
     Assembled assembled = Assemble(*parsed.document);
     if (!assembled.problem.isEmpty())
         return {std::nullopt, assembled.problem};
+    if (assembled.bytes.size() > kMaxDefinitionBytes) {
+        return {std::nullopt,
+            QStringLiteral("保存すると %1 バイトになり、読み込める大きさ (%2 バイト) を超えるため"
+                           "保存しません。")
+                .arg(assembled.bytes.size())
+                .arg(kMaxDefinitionBytes)};
+    }
     if (const QString problem = VerifyResult(assembled.bytes, canonical, ignoredBefore);
         !problem.isEmpty())
         return {std::nullopt, problem};

@@ -34,6 +34,12 @@ PdfResult DrawOnePage(const SheetDocument& document)
 
 PdfResult MakeSheetPdf(const SheetDocument& document, const PageProgress& progress)
 {
+    if (document.copies > kMostCopies) {
+        return {{},
+            QStringLiteral("部数 %1 は多すぎます (%2 部まで)")
+                .arg(document.copies)
+                .arg(kMostCopies)};
+    }
     PdfResult drawn = DrawOnePage(document);
     if (!drawn.problem.isEmpty() || document.copies <= 1) {
         if (drawn.problem.isEmpty() && progress)

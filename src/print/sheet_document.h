@@ -13,6 +13,10 @@
 
 namespace labelon {
 
+// The most copies a job may ask for, the limit common printers have: a
+// larger count is a mistake, and its pages would fill memory.
+inline constexpr int kMostCopies = 9999;
+
 struct SheetDocument {
     TLabelDefinition definition;
     QDate printDate;
@@ -24,7 +28,8 @@ struct SheetDocument {
     QString title;
 };
 
-// A PDF at 1200 dpi; its progress counts pages.
+// A PDF at 1200 dpi; its progress counts pages. More than kMostCopies
+// copies is refused with the reason.
 PdfResult MakeSheetPdf(const SheetDocument& document, const PageProgress& progress = {});
 
 } // namespace labelon

@@ -54,41 +54,6 @@ bool DrawsNothing(const TPlacedText& item)
     return item.font_height == 0 || item.text.isEmpty();
 }
 
-Reach TextReach(const TLabelLayout& layout)
-{
-    Reach reach;
-    for (int i = 0; i < layout.count; ++i) {
-        const TPlacedText& item = layout.items[i];
-        if (DrawsNothing(item))
-            continue;
-        const std::int64_t h = std::abs(std::int64_t {item.font_height});
-        reach.left = std::min(reach.left, item.x - h);
-        reach.right = std::max(reach.right, item.x + item.width + h + 1);
-        reach.top = std::min(reach.top, item.y - h);
-        reach.bottom = std::max(reach.bottom, item.y + 2 * h + 1);
-    }
-    return reach;
-}
-
-struct PreparedText {
-    ScaledFont font;
-    qreal ascent;                        // of font.font, before its scale
-    qreal cell;                          // ascent plus descent, scale included
-    std::optional<QPainterPath> outline; // made on first use, in device-sized units
-};
-
-std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
-    const TLabelLayout& layout, const QFont& face, const QPaintDevice& device)
-{
-    std::array<PreparedText, kMaxPlacedTexts> prepared;
-    for (int i = 0; i < layout.count; ++i) {
-        const ScaledFont font = LabelFont(face, layout.items[i].font_height, device);
-        const QFontMetricsF metrics(font.font, &device);
-        prepared[i] = {font, metrics.ascent(), metrics.height() * font.scale, std::nullopt};
-    }
-    return prepared;
-}
-
 // Qt rasterises glyphs up to a size judged by the area they cover, so a
 // mapping that stretches one way only (a long, narrow paper on a page) can
 // ask FreeType for glyphs thousands of pixels long and a hair wide, which it
@@ -97,24 +62,87 @@ std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
 // glyphs of that size under an even mapping.
 constexpr qreal kLargestRasterGlyph = 256;
 
-// A text taller than this many pixels is 64 times the largest preview: a
-// picture shows at most a sliver of one of its strokes, and filling outlines
-// that large takes minutes. It is left out of pictures.
-constexpr qreal kLargestRasterText = 1 << 20;
+// A text taller than this many pixels is four times the side of the largest
+// picture: a picture shows at most a sliver of one of its strokes, and
+// filling outlines that large, once for each label, takes minutes. It is
+// left out of pictures.
+constexpr qreal kLargestRasterText = 1 << 16;
 
-enum class RasterSize { Glyphs, Outlines, TooLarge };
+// A text whose cell is lower than a pixel is not even a smudge; it is left
+// out of pictures, as its labels would otherwise be visited for nothing.
+constexpr qreal kSmallestRasterText = 1;
+
+enum class RasterSize { Glyphs, Outlines, TooLarge, TooSmall };
+
+// Device pixels for one unit of the painter's logical x and y axes.
+struct PixelsPerUnit {
+    qreal x;
+    qreal y;
+};
+
+PixelsPerUnit DevicePixelsPerUnit(const QPainter& painter)
+{
+    const QTransform t = painter.combinedTransform();
+    return {std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())};
+}
 
 // PDF and printers keep their text as text and are never asked.
 RasterSize RasterSizeOf(const QPainter& painter, qreal cell)
 {
     if (painter.paintEngine()->type() != QPaintEngine::Raster)
         return RasterSize::Glyphs;
-    const QTransform t = painter.combinedTransform();
-    const qreal stretch = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
-    const qreal pixels = cell * stretch;
-    if (pixels > kLargestRasterText)
+    const PixelsPerUnit scale = DevicePixelsPerUnit(painter);
+    const qreal pixels = cell * std::max(scale.x, scale.y);
+    if (!(pixels <= kLargestRasterText))
         return RasterSize::TooLarge;
+    if (pixels < kSmallestRasterText)
+        return RasterSize::TooSmall;
     return pixels > kLargestRasterGlyph ? RasterSize::Outlines : RasterSize::Glyphs;
+}
+
+struct PreparedText {
+    ScaledFont font;
+    qreal ascent;                        // of font.font, before its scale
+    qreal cell;                          // ascent plus descent, scale included
+    std::optional<QPainterPath> outline; // made on first use, in device-sized units
+    RasterSize size = RasterSize::Glyphs;
+    bool drawn = false; // a text, of a size that can be seen
+};
+
+// Fonts for the painter's device, and how each text is drawn under its
+// current mapping (which stays the same for every label).
+std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
+    const TLabelLayout& layout, const QPainter& painter)
+{
+    const QPaintDevice& device = *painter.device();
+    std::array<PreparedText, kMaxPlacedTexts> prepared;
+    for (int i = 0; i < layout.count; ++i) {
+        const ScaledFont font = LabelFont(painter.font(), layout.items[i].font_height, device);
+        const QFontMetricsF metrics(font.font, &device);
+        const qreal cell = metrics.height() * font.scale;
+        const RasterSize size = RasterSizeOf(painter, cell);
+        const bool drawn = !DrawsNothing(layout.items[i]) && size != RasterSize::TooLarge
+            && size != RasterSize::TooSmall;
+        prepared[i] = {font, metrics.ascent(), cell, std::nullopt, size, drawn};
+    }
+    return prepared;
+}
+
+Reach TextReach(
+    const TLabelLayout& layout, const std::array<PreparedText, kMaxPlacedTexts>& prepared)
+{
+    Reach reach;
+    for (int i = 0; i < layout.count; ++i) {
+        const TPlacedText& item = layout.items[i];
+        if (!prepared[i].drawn)
+            continue;
+        const std::int64_t h = std::abs(std::int64_t {item.font_height});
+        reach.left = std::min(reach.left, item.x - h);
+        reach.right = std::max(reach.right, item.x + item.width + h + 1);
+        reach.top = std::min(reach.top, item.y - h);
+        reach.bottom = std::max(reach.bottom, item.y + 2 * h + 1);
+    }
+    return reach;
 }
 
 // The outlines of the text as the device sizes its font: a path is laid out
@@ -136,9 +164,7 @@ const QPainterPath& Outline(PreparedText& prepared, const QPaintDevice& device, 
 // The placed point is the text's top-left corner; Qt draws on the baseline.
 void DrawText(QPainter& painter, PreparedText& prepared, QPointF topLeft, const QString& text)
 {
-    const RasterSize size = RasterSizeOf(painter, prepared.cell);
-    if (size == RasterSize::TooLarge)
-        return;
+    const RasterSize size = prepared.size;
     painter.setFont(prepared.font.font);
     if (prepared.font.scale == 1 && size == RasterSize::Glyphs) {
         painter.drawText(topLeft + QPointF(0, prepared.ascent), text);
@@ -193,17 +219,83 @@ int BuildLabelLayout(
     return layout.count;
 }
 
-// Real sheets hold a few hundred labels. More than this many reach the canvas
-// only on sheets that no label stock has (labels a unit apart under texts of
-// millions of units, or millions of labels across the paper): beyond it the
-// first ones in walking order are drawn, so that such a definition cannot
-// keep drawing for minutes.
-constexpr std::int64_t kMaxLabelsDrawn = std::int64_t {1} << 12;
+namespace {
 
-IndexRange FirstOnes(IndexRange range, std::int64_t most)
+// Where labels lie less than a device pixel apart, only one label per
+// pixel step is visited, and always the same ones (every step-th from the
+// first), whatever part of the sheet is drawn: the others would land on the
+// same pixels.
+struct IndexSteps {
+    IndexRange range;
+    std::int64_t step = 1;
+
+    std::int64_t first() const { return (range.begin + step - 1) / step * step; }
+    std::int64_t count() const
+    {
+        return range.empty() ? 0
+                             : std::max<std::int64_t>(0, (range.end - first() + step - 1) / step);
+    }
+};
+
+IndexSteps OnePerPixel(IndexRange range, std::int64_t pitch, qreal pixelsPerUnit)
 {
-    return {range.begin, std::min(range.end, range.begin + std::max<std::int64_t>(most, 1))};
+    const qreal pitchPixels = std::abs(static_cast<qreal>(pitch)) * pixelsPerUnit;
+    if (pitch == 0 || !(pitchPixels < 1))
+        return {range, 1};
+    // No axis has 2^40 labels: a longer step is never needed.
+    const qreal step = std::ceil(1 / std::max(pitchPixels, qreal {1e-12}));
+    return {range, static_cast<std::int64_t>(std::min(step, qreal {1ll << 40}))};
 }
+
+// More labels than this whose texts could reach the area happen only when
+// texts are many times larger than the labels' spacing, so that they lie over
+// one another many times; then only the labels whose own box reaches into the
+// area get their texts, which bounds the work by the labels in sight.
+constexpr std::int64_t kMostTextVisits = 400000;
+
+// A text drawn from its outlines (taller than kLargestRasterGlyph pixels)
+// costs a millisecond and more, growing with its size: about one of these
+// units for each 2048 pixels of its height, and one more. A picture of at
+// most 2^25 pixels holds a few hundred such texts side by side; beyond this
+// many units they lie over one another many times, a smear in which no text
+// can be read, and are left out.
+constexpr qreal kMostOutlineWork = 1024;
+
+qreal OutlineWork(const PreparedText& text, qreal pixelsPerUnit)
+{
+    if (!text.drawn || text.size != RasterSize::Outlines)
+        return 0;
+    return 1 + text.cell * pixelsPerUnit / 2048;
+}
+
+struct LabelSteps {
+    IndexSteps rows;
+    IndexSteps columns;
+    std::int64_t count() const { return rows.count() * columns.count(); }
+};
+
+LabelSteps LabelsReaching(
+    const TLabelPaper& paper, const Reach& reach, const UnitArea& visible, PixelsPerUnit scale)
+{
+    const std::int64_t rowPitch = std::int64_t {paper.label_height} + paper.row_margin;
+    const std::int64_t columnPitch = std::int64_t {paper.label_width} + paper.column_margin;
+    return {OnePerPixel(VisibleIndices(paper.top_margin - visible.y, rowPitch, paper.rows,
+                            reach.top, reach.bottom, visible.height),
+                rowPitch, scale.y),
+        OnePerPixel(VisibleIndices(paper.left_margin - visible.x, columnPitch, paper.columns,
+                        reach.left, reach.right, visible.width),
+            columnPitch, scale.x)};
+}
+
+Reach OwnBox(const TLabelPaper& paper)
+{
+    return {std::min<std::int64_t>(0, paper.label_width),
+        std::max<std::int64_t>(0, paper.label_width) + 1,
+        std::min<std::int64_t>(0, paper.label_height),
+        std::max<std::int64_t>(0, paper.label_height) + 1};
+}
+
+} // namespace
 
 void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSelection& isSelected,
     std::int64_t visibleWidth, std::int64_t visibleHeight)
@@ -214,32 +306,38 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
 void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSelection& isSelected,
     const UnitArea& visible)
 {
-    const auto begin = layout.items.begin();
-    if (std::all_of(begin, begin + layout.count, DrawsNothing))
+    auto prepared = PrepareFonts(layout, painter);
+    const auto begin = prepared.begin();
+    if (std::none_of(begin, begin + layout.count, [](const PreparedText& p) { return p.drawn; }))
         return;
     const TLabelPaper& paper = layout.paper;
-    const Reach reach = TextReach(layout);
-    const IndexRange allRows = VisibleIndices(paper.top_margin - visible.y,
-        std::int64_t {paper.label_height} + paper.row_margin, paper.rows, reach.top, reach.bottom,
-        visible.height);
-    const IndexRange columns = FirstOnes(VisibleIndices(paper.left_margin - visible.x,
-                                             std::int64_t {paper.label_width} + paper.column_margin,
-                                             paper.columns, reach.left, reach.right, visible.width),
-        kMaxLabelsDrawn);
-    if (allRows.empty() || columns.empty())
-        return;
-    const IndexRange rows = FirstOnes(allRows, kMaxLabelsDrawn / (columns.end - columns.begin));
+    const PixelsPerUnit scale = DevicePixelsPerUnit(painter);
+    qreal outlineWork = 0; // for each label
+    for (int i = 0; i < layout.count; ++i)
+        outlineWork += OutlineWork(prepared[i], std::max(scale.x, scale.y));
+    const auto tooMuchWork = [&](const LabelSteps& labels) {
+        return labels.count() > kMostTextVisits
+            || static_cast<qreal>(labels.count()) * outlineWork > kMostOutlineWork;
+    };
+    LabelSteps labels = LabelsReaching(paper, TextReach(layout, prepared), visible, scale);
+    if (tooMuchWork(labels))
+        labels = LabelsReaching(paper, OwnBox(paper), visible, scale);
+    if (static_cast<qreal>(labels.count()) * outlineWork > kMostOutlineWork) {
+        for (PreparedText& text : prepared)
+            text.drawn = text.drawn && text.size != RasterSize::Outlines;
+    }
 
-    auto prepared = PrepareFonts(layout, painter.font(), *painter.device());
-    for (std::int64_t row = rows.begin; row < rows.end; ++row) {
-        for (std::int64_t column = columns.begin; column < columns.end; ++column) {
+    for (std::int64_t row = labels.rows.first(); row < labels.rows.range.end;
+         row += labels.rows.step) {
+        for (std::int64_t column = labels.columns.first(); column < labels.columns.range.end;
+             column += labels.columns.step) {
             if (!isSelected(static_cast<int>(column), static_cast<int>(row)))
                 continue;
             const LabelOrigin origin = LabelOriginAt(paper, column, row);
             for (int i = 0; i < layout.count; ++i) {
-                const TPlacedText& item = layout.items[i];
-                if (DrawsNothing(item))
+                if (!prepared[i].drawn)
                     continue;
+                const TPlacedText& item = layout.items[i];
                 DrawText(painter, prepared[i],
                     QPointF(static_cast<qreal>(origin.x + item.x),
                         static_cast<qreal>(origin.y + item.y)),

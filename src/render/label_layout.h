@@ -58,7 +58,12 @@ struct UnitArea {
 };
 
 // Draws the texts into every selected label that can reach into the area of
-// the canvas; labels wholly outside it are never visited.
+// the canvas; labels wholly outside it are never visited. The work is bounded
+// by what a picture can show: texts lower than a device pixel, or taller than
+// any picture, are left out of pictures, labels less than a device pixel
+// apart are drawn one per pixel, and texts that lie over one another many
+// times (far larger than the labels' spacing) are drawn only for the labels
+// whose own box reaches into the area.
 void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSelection& isSelected,
     const UnitArea& visible);
 

@@ -60,6 +60,21 @@ IndexRange VisibleIndices(std::int64_t margin, std::int64_t pitch, std::int64_t 
     return {std::max<std::int64_t>(range.begin, 0), std::min(range.end, count)};
 }
 
+std::int64_t LabelsOnPaper(const TLabelPaper& paper)
+{
+    const auto along = [](std::int64_t margin, std::int64_t pitch, std::int64_t count,
+                           std::int32_t size, std::int64_t extent) {
+        const IndexRange range = VisibleIndices(margin, pitch, count,
+            std::min<std::int64_t>(0, size), std::max<std::int64_t>(0, size) + 1, extent);
+        return range.empty() ? std::int64_t {0} : range.end - range.begin;
+    };
+    // Each factor is below 2^31: the product fits.
+    return along(paper.left_margin, std::int64_t {paper.label_width} + paper.column_margin,
+               paper.columns, paper.label_width, paper.width)
+        * along(paper.top_margin, std::int64_t {paper.label_height} + paper.row_margin, paper.rows,
+            paper.label_height, paper.height);
+}
+
 std::optional<std::int64_t> LabelIndexAt(
     std::int64_t margin, std::int64_t pitch, std::int32_t size, std::int64_t count, double position)
 {

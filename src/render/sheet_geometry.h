@@ -34,6 +34,14 @@ struct IndexRange {
 IndexRange VisibleIndices(std::int64_t margin, std::int64_t pitch, std::int64_t count,
     std::int64_t low, std::int64_t high, std::int64_t extent);
 
+// How many labels lie on the paper, wholly or in part (of labels that all
+// share one place, the nine that VisibleIndices gives).
+std::int64_t LabelsOnPaper(const TLabelPaper& paper);
+
+// Real stock has at most a few thousand labels on a sheet; beyond this many
+// a sheet is refused with the reason rather than drawn for minutes.
+inline constexpr std::int64_t kMostLabelsOnPaper = 100000;
+
 // The label along one axis (at margin + i * pitch, covering size from
 // there) that holds position; where labels overlap, the later one, which is
 // drawn on top.

@@ -230,6 +230,34 @@ QSize PreviewPictureSize(const TLabelPaper& paper, double pixelsPerUnit)
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
+bool PreviewShowsWholeSheet(const TLabelPaper& paper, double pixelsPerUnit)
+{
+    if (paper.width <= 0 || paper.height <= 0 || !(pixelsPerUnit > 0))
+        return false;
+    const double width = std::ceil(static_cast<double>(paper.width) * pixelsPerUnit);
+    const double height = std::ceil(static_cast<double>(paper.height) * pixelsPerUnit);
+    const auto maxSide = static_cast<double>(kPreviewMaxSide);
+    return width <= maxSide && height <= maxSide
+        && width * height <= static_cast<double>(kPreviewMaxPixels);
+}
+
+double LargestWholePreviewScale(const TLabelPaper& paper)
+{
+    if (paper.width <= 0 || paper.height <= 0)
+        return 0;
+    const double width = paper.width;
+    const double height = paper.height;
+    const auto maxSide = static_cast<double>(kPreviewMaxSide);
+    const double exact = std::min({maxSide / width, maxSide / height,
+        std::sqrt(static_cast<double>(kPreviewMaxPixels) / (width * height))});
+    // Three significant digits, rounded down until the rounding up of pixels fits too.
+    const double unit = std::pow(10.0, std::floor(std::log10(exact)) - 2);
+    double scale = std::floor(exact / unit) * unit;
+    while (scale > unit && !PreviewShowsWholeSheet(paper, scale))
+        scale -= unit;
+    return scale;
+}
+
 QImage RenderSheetPreview(const TLabelDefinition& definition, QDate printDate,
     const LabelSelection& isSelected, double pixelsPerUnit)
 {

@@ -43,6 +43,13 @@ struct PictureArea {
 // Empty when the paper's width or height is 0 or less: there is no picture.
 QSize PreviewPictureSize(const TLabelPaper& paper, double pixelsPerUnit = kPreviewPixelsPerUnit);
 
+// Whether the picture at this scale shows the whole sheet, within the bounds.
+bool PreviewShowsWholeSheet(const TLabelPaper& paper, double pixelsPerUnit);
+
+// The largest scale, to three significant digits, at which the picture shows
+// the whole sheet; 0 when there is no picture.
+double LargestWholePreviewScale(const TLabelPaper& paper);
+
 // A null image when there is no picture; std::bad_alloc when there is no
 // memory for it.
 QImage RenderSheetPreview(const TLabelDefinition& definition, QDate printDate,

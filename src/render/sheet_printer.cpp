@@ -2,6 +2,7 @@
 
 #include "render/alignment_sheet.h"
 #include "render/label_font.h"
+#include "render/sheet_geometry.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -111,10 +112,23 @@ bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const SheetSe
     return selection.SelectedCountWithin(columns, rows) < columns * rows;
 }
 
+QString TooManyLabelsReason(const TLabelPaper& paper)
+{
+    const std::int64_t labels = LabelsOnPaper(paper);
+    if (labels <= kMostLabelsOnPaper)
+        return {};
+    return QStringLiteral("用紙の上のラベルが %1 枚あり、描ける %2 枚を超えています "
+                          "(columns = %3, rows = %4)")
+        .arg(labels)
+        .arg(kMostLabelsOnPaper)
+        .arg(paper.columns)
+        .arg(paper.rows);
+}
+
 QString UnprintablePaperReason(const TLabelPaper& paper)
 {
     if (paper.width > 0 && paper.height > 0)
-        return {};
+        return TooManyLabelsReason(paper);
     return QStringLiteral(
         "用紙の幅と高さが 0 より大きくないため印刷できません (width = %1, height = %2)")
         .arg(paper.width)

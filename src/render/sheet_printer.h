@@ -22,8 +22,11 @@ namespace labelon {
 bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const SheetSelection& selection);
 
 // Why a sheet of this paper cannot be printed (a width or height of 0 or
-// less), or empty when it can.
+// less, or more than kMostLabelsOnPaper labels on it), or empty when it can.
 QString UnprintablePaperReason(const TLabelPaper& paper);
+
+// Why a sheet has too many labels on its paper to draw, or empty.
+QString TooManyLabelsReason(const TLabelPaper& paper);
 
 // Told after each page: pages done and pages in all. Returning false stops
 // the job before the next page.

@@ -326,6 +326,19 @@ TEST(SheetView, WithoutAStoredZoomLargeSheetsOpenSmallerToFit)
     }
 }
 
+// A stored zoom far below what the sheet allows is brought up to its least,
+// and the view paints (it once spent minutes on texts smaller than a pixel).
+TEST(SheetView, AStoredTinyZoomOpensAtTheLeastTheSheetAllowsAndPaints)
+{
+    Window window(QString {});
+    window.files.write(QStringLiteral("labelon.ini"), "[MainForm]\nZoom=0.001\n");
+    window.open(FortyFourLabels(2100, 2970));
+    EXPECT_DOUBLE_EQ(window.view().zoom(), window.view().MinimumZoom());
+    EXPECT_GT(window.view().zoom(), 0.001);
+    const QImage painted = window.view().viewport()->grab().toImage();
+    EXPECT_FALSE(painted.isNull());
+}
+
 TEST(PrintDate, TheDefaultDateFollowsTheDayAndAPickedOneStays)
 {
     Window window;

@@ -111,6 +111,8 @@ TEST(Zoom, OnlyPositivePlainDecimalsAreRead)
         {"exponent", "[MainForm]\nZoom=1e3\n", std::nullopt},
         {"not a number", "[MainForm]\nZoom=inf\n", std::nullopt},
         {"other section", "[View]\nZoom=2\n", std::nullopt},
+        {"larger than the view allows", "[MainForm]\nZoom=1000\n", 64.0},
+        {"smaller than any sheet allows", "[MainForm]\nZoom=0.000000000001\n", 16.0 / 2147483647.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,6 +54,10 @@ TEST(CalibrationOptions, RefusedValuesChangeNothing)
         {"offset beyond -50 down", "0,-51", true, "within -50 to 50"},
         {"scale just below 90", "89.99,100", false, "within 90 to 110"},
         {"scale above 110", "100,110.5", false, "within 90 to 110"},
+        // The message shows one percent sign and the value as given, to the last digit.
+        {"percent sign once", "100,111", false, "90 to 110 % each way, not 100,111"},
+        {"scale a hair above 110", "110.00001,100", false, "not 110.00001,100"},
+        {"offset a hair beyond 50", "50.000001,0", true, "not 50.000001,0"},
     };
     const Calibration before {1, 2, 101, 102};
     for (const Case& c : cases) {

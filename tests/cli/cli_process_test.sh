@@ -60,6 +60,19 @@ check "detect of a missing file: the other files still answered" "$(cut -f 1 "$w
 bare "$cli" detect --help >"$work/out" 2>&1
 check "detect --help: its usage" "$(head -n 1 "$work/out")" "usage: labelon-cli detect FILE..."
 
+# A file name is bytes: a new file whose name is not UTF-8 is written under
+# that very name, and messages name it by its own bytes, never by "?".
+mkdir "$work/names"
+XDG_CONFIG_HOME="$work/config" bare "$cli" new --stock a4-2-210x148.5 \
+    -o "$work/names/"$'\xfe.txt' >"$work/out" 2>"$work/err"
+check "new -o a name that is not UTF-8: exit 0" "$?" 0
+check "new -o a name that is not UTF-8: written under its own name" \
+    "$(ls -A "$work/names" | od -An -c | tr -d ' \n')" '376.txt\n'
+XDG_CONFIG_HOME="$work/config" bare "$cli" new --stock a4-2-210x148.5 \
+    -o "$work/names/"$'\xfe.txt' >"$work/out" 2>"$work/err"
+check "new -o that name again: the name's own byte in the refusal" \
+    "$(LC_ALL=C grep -c $'\xfe[.]txt already exists' "$work/err")" 1
+
 for option in --help -h; do
     bare "$cli" "$option" >"$work/out" 2>"$work/err"
     check "$option: done" "$?" 0

@@ -272,6 +272,71 @@ TEST(PngCommand, ScaleSetsPixelsPerUnit)
     }
 }
 
+// A4 in 0.1 mm at two pixels per unit is 4200 x 5940 pixels; 2.31 is the
+// largest scale at which its picture stays within 33554432 pixels.
+TEST(PngCommand, AScaleTooLargeForAPictureIsRefusedWithTheLargestThatFits)
+{
+    struct Case {
+        const char* scale;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"10", "the largest scale that shows this sheet whole is 2.31"},
+        {"2.32", "a picture of 4872 x 6891 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        TestFiles files;
+        const QString out = files.path(QStringLiteral("out.png"));
+        const CliResult result = RunCli({QStringLiteral("png"), QStringLiteral("--scale"),
+            QString::fromLatin1(c.scale), QStringLiteral("-o"), out, FortyFourLabels()});
+        EXPECT_EQ(result.exitCode, kExitUsage) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.says))) << result.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// Without --scale, a sheet wider than a picture shows its left part and says so.
+TEST(PngCommand, APartOfTheSheetIsShownWithAWord)
+{
+    TestFiles files;
+    const QString sheet = files.writeDefinition(QStringLiteral("wide.txt"),
+        QStringLiteral("[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 20000\n"
+                       "height = 100\ntop_margin = 0\nleft_margin = 0\nlabel_width = 100\n"
+                       "label_height = 100\ncolumns = 3\nrows = 1\ncolumn_margin = 0\n"
+                       "row_margin = 0\n"));
+    const QString out = files.path(QStringLiteral("out.png"));
+    const CliResult result = RunCli({QStringLiteral("png"), QStringLiteral("-o"), out, sheet});
+    EXPECT_EQ(result.exitCode, kExitDone);
+    EXPECT_EQ(QImage(out).size(), QSize(16384, 200));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("top-left 16384 x 200 pixels")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("--scale 0.819 shows all of it")));
+}
+
+// Common printers make at most 9999 copies; more is a mistake, and each
+// page would cost memory.
+TEST(OutputCommands, CopiesAreBoundedByWhatPrintersAccept)
+{
+    struct Case {
+        const char* copies;
+        int exitCode;
+    };
+    const Case cases[] = {{"9999", kExitDone}, {"10000", kExitUsage}, {"2147483647", kExitUsage}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copies);
+        TestFiles files;
+        const QString out = files.path(QStringLiteral("out.pdf"));
+        const CliResult result = RunCli({QStringLiteral("pdf"), QStringLiteral("--copies"),
+            QString::fromLatin1(c.copies), QStringLiteral("-o"), out, FortyFourLabels()});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_EQ(QFile::exists(out), c.exitCode == kExitDone);
+        if (c.exitCode == kExitUsage) {
+            EXPECT_TRUE(result.err.contains(QStringLiteral("from 1 to 9999")));
+        }
+    }
+}
+
 TEST(OutputCommands, LabelsNotOnTheSheetAndBadNumbersAreWrongCommandLines)
 {
     struct Case {

@@ -43,6 +43,12 @@ QByteArray Utf8(const QString& text)
     return kMark + text.toUtf8();
 }
 
+QByteArray Utf16(const QString& text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
 QByteArray ShiftJis(const QString& text)
 {
     QStringEncoder encoder("Shift_JIS");
@@ -119,6 +125,25 @@ TEST(EditDefinitionBytes, Utf16KeepsItsMarkAndByteOrder)
     }
 }
 
+// A second mark after the file's own is a character of the first line, for
+// the writer as for the reader: nothing there is a NUL.
+TEST(EditDefinitionBytes, Utf16WithTwoMarksIsEdited)
+{
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        SCOPED_TRACE(int(encoding));
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        const QByteArray original = encoder.encode(u'\uFEFF' + kSheet);
+        QStringEncoder expectedEncoder(encoding, QStringConverter::Flag::WriteBom);
+        const QByteArray expected
+            = expectedEncoder.encode(u'\uFEFF' + Rep(kSheet, "rows = 8", "rows = 10"));
+        const EditedBytes edited
+            = EditDefinitionBytes(original, {Set("LabelPaper", "rows", QStringLiteral("10"))});
+        EXPECT_FALSE(edited.problem.contains(QStringLiteral("NUL")))
+            << edited.problem.toStdString();
+        EXPECT_EQ(edited.bytes.value_or(QByteArray()), expected);
+    }
+}
+
 TEST(EditDefinitionBytes, RefusalsSayWhy)
 {
     struct Case {
@@ -148,6 +173,11 @@ TEST(EditDefinitionBytes, RefusalsSayWhy)
             {Set("LabelPaper", "rows", QStringLiteral("3"))}, QStringLiteral("etJIS")},
         {"ASCII only cannot be told", kSheet.toLatin1().left(20),
             {Set("LabelPaper", "rows", QStringLiteral("3"))}, QStringLiteral("etUndecided")},
+        {"UTF-16 that ends inside a character", Utf16(kSheet) + 'A',
+            {Set("LabelPaper", "rows", QStringLiteral("3"))}, QStringLiteral("奇数バイト")},
+        {"a result larger than a file that loads", Utf8(kSheet),
+            {Set("LabelString0", "caption", QString(600 * 1024, u'あ'))},
+            QStringLiteral("1048576 バイト")},
     };
     for (const Case& c : cases) {
         const EditedBytes edited = EditDefinitionBytes(c.original, c.changes);

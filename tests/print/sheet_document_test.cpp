@@ -112,6 +112,18 @@ TEST(SheetDocument, AlignmentSheetHasOnePagePerCopy)
     }
 }
 
+// The window's print and labelon-cli share the bound of 9999 copies.
+TEST(SheetDocument, MoreCopiesThanPrintersTakeAreRefusedWithTheReason)
+{
+    for (int copies : {kMostCopies + 1, 2147483647}) {
+        SCOPED_TRACE(copies);
+        const PdfResult made = MakeSheetPdf(Document(copies));
+        EXPECT_TRUE(made.pdf.isEmpty());
+        EXPECT_TRUE(made.problem.contains(QStringLiteral("9999 部まで")))
+            << made.problem.toStdString();
+    }
+}
+
 TEST(SheetDocument, PaperWithoutSizeSaysWhy)
 {
     SheetDocument document = Document(3);

@@ -267,31 +267,43 @@ TEST(DrawLabelTexts, TextStretchedOneWayDoesNotCrash)
     }
 }
 
-// Labels a unit apart under a text of ten million units all reach the canvas;
-// only a bounded number of them is visited (found by the draw fuzzer, which
-// waited minutes on one sheet). A text that is empty draws nothing at all.
+// Labels a unit apart under texts far larger than that all reach the canvas
+// (found by the draw fuzzer, which waited minutes on one sheet); the work is
+// bounded by what the picture can show. The canvas is 200 x 200 pixels.
 TEST(DrawLabelTexts, LabelsCloserThanTheirTextsAreLargeAreBounded)
 {
     struct Case {
         const char* name;
+        std::int32_t unitsOnCanvas; // mapped onto the canvas's 200 pixels
+        std::int32_t fontHeight;
         QString caption;
         std::int64_t least, most;
     };
     const Case cases[] = {
-        {"huge text", QStringLiteral("x"), 1000, std::int64_t {1} << 12},
-        {"empty text", QString(), 0, 0},
+        {"texts over many labels: those whose own box is in sight", 200, 10000,
+            QStringLiteral("x"), 200 * 200, 201 * 201},
+        // The texts, two pixels tall, reach a few pixels beyond the canvas.
+        {"labels closer than a pixel: one per pixel", 20000, 200, QStringLiteral("x"), 200 * 200,
+            205 * 205},
+        {"a text taller than any picture is left out", 200, 10000000, QStringLiteral("x"), 0, 0},
+        {"a text lower than a pixel is left out", 20000, 50, QStringLiteral("x"), 0, 0},
+        {"an empty text draws nothing", 200, 10000, QString(), 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TLabelDefinition definition;
-        definition.paper = {true, 100, 100, 0, 0, 1, 1, INT32_MAX, INT32_MAX, 0, 0, QString()};
-        definition.captions[0] = {true, 10000000, 0, 1, 0, 1, c.caption};
+        definition.paper = {true, c.unitsOnCanvas, c.unitsOnCanvas, 0, 0, 1, 1, INT32_MAX,
+            INT32_MAX, 0, 0, QString()};
+        definition.captions[0] = {true, c.fontHeight, 0, 1, 0, 1, c.caption};
         Canvas canvas;
+        canvas.painter.setWindow(0, 0, c.unitsOnCanvas, c.unitsOnCanvas);
+        canvas.painter.setViewport(0, 0, 200, 200);
         TLabelLayout layout;
         BuildLabelLayout(layout, canvas.painter, definition, QDate(2026, 1, 1));
         std::int64_t visited = 0;
         DrawLabelTexts(
-            layout, canvas.painter, [&](int, int) { return ++visited, false; }, 100, 100);
+            layout, canvas.painter, [&](int, int) { return ++visited, false; }, c.unitsOnCanvas,
+            c.unitsOnCanvas);
         EXPECT_GE(visited, c.least);
         EXPECT_LE(visited, c.most);
     }

@@ -32,6 +32,31 @@ int NonWhiteIn(const QImage& image, QRect area)
     return count;
 }
 
+// The largest scale that shows a whole sheet, and the bounds at either side of it.
+TEST(LargestWholePreviewScale, FitsAndTheNextStepDoesNot)
+{
+    struct Case {
+        const char* name;
+        std::int32_t width, height;
+        double largest, tooLarge;
+    };
+    const Case cases[] = {
+        {"A4 in 0.1 mm: 2^25 pixels in all", 2100, 2970, 2.31, 2.32},
+        {"a long strip: 16384 pixels a side", 20000, 100, 0.819, 0.82},
+        {"the largest paper", INT32_MAX, INT32_MAX, 0.00000269, 0.0000027},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLabelPaper paper;
+        paper.width = c.width;
+        paper.height = c.height;
+        EXPECT_NEAR(LargestWholePreviewScale(paper), c.largest, c.largest * 1e-9);
+        EXPECT_TRUE(PreviewShowsWholeSheet(paper, c.largest));
+        EXPECT_FALSE(PreviewShowsWholeSheet(paper, c.tooLarge));
+    }
+    EXPECT_EQ(LargestWholePreviewScale(TLabelPaper {}), 0);
+}
+
 TEST(PreviewPictureSize, TwoPixelsPerUnitWithinBounds)
 {
     struct Case {

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QPdfWriter>
 #include <gtest/gtest.h>
+#include <set>
 #include <vector>
 
 namespace labelon {
@@ -89,6 +90,63 @@ TEST(PrintSheet, PaperWithoutSizePrintsNothingAndSaysWhy)
         const QByteArray pdf = PrintToPdf(definition, 2, problem);
         EXPECT_TRUE(pdf.isEmpty());
         EXPECT_TRUE(problem.contains(QStringLiteral("width = %1").arg(width)));
+    }
+}
+
+// A square grid of labels of two units on a paper of side units.
+TLabelDefinition Grid(std::int32_t side, std::int32_t perSide)
+{
+    TLabelDefinition definition;
+    definition.paper = {
+        true, side, side, 0, 0, 2, 2, perSide, perSide, 0, 0, QStringLiteral("Noto Sans CJK JP")};
+    definition.captions[0] = {true, 2, 0, 2, 0, 2, QStringLiteral("X")};
+    return definition;
+}
+
+// A 100 x 100 grid of 2 mm labels on a 200 mm paper: every label gets its text.
+TEST(PrintSheet, EveryLabelOnThePaperIsDrawn)
+{
+    const TLabelDefinition grid = Grid(200, 100);
+    std::set<std::pair<int, int>> visited;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QSizeF(200, 200), QPageSize::Millimeter));
+    const QString problem = PrintSheet(writer, grid, 1, QDate(2026, 12, 15), [&](int c, int r) {
+        visited.insert({c, r});
+        return true;
+    });
+    EXPECT_EQ(problem, QString());
+    EXPECT_EQ(visited.size(), 100u * 100u);
+    EXPECT_TRUE(visited.contains({99, 99}));
+}
+
+// Beyond kMostLabelsOnPaper labels on the paper, which no stock has, a sheet
+// is refused with the reason; labels off the paper do not count.
+TEST(PrintSheet, MoreLabelsOnThePaperThanAnyStockHasAreRefusedWithTheReason)
+{
+    struct Case {
+        const char* name;
+        std::int32_t side, perSide;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"316 x 316 labels", 632, 316, false},
+        {"317 x 317 labels", 634, 317, true},
+        {"1000 x 1000 labels", 2000, 1000, true},
+        {"the largest sheet, 5 x 5 of it on the paper", 10, INT32_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TLabelDefinition grid = Grid(c.side, c.perSide);
+        EXPECT_EQ(!UnprintablePaperReason(grid.paper).isEmpty(), c.refused);
+        if (!c.refused)
+            continue;
+        QString problem;
+        EXPECT_TRUE(PrintToPdf(grid, 1, problem).isEmpty());
+        EXPECT_TRUE(problem.contains(QStringLiteral("100000"))) << problem.toStdString();
+        EXPECT_TRUE(
+            problem.contains(QStringLiteral("%1 枚").arg(std::int64_t {c.perSide} * c.perSide)));
     }
 }
 
