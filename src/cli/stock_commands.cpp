@@ -3,7 +3,6 @@
 #include "cli/arguments.h"
 #include "cli/json.h"
 #include "stock/stock_catalogue.h"
-#include "stock/stock_definition.h"
 
 #include <QFile>
 
@@ -70,6 +69,24 @@ QString WriteNewFile(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace
+
+std::optional<LengthUnit> ParseLengthUnit(const QString& text)
+{
+    if (text == u"mm")
+        return LengthUnit::Millimetre;
+    if (text == u"0.1mm")
+        return LengthUnit::TenthMillimetre;
+    return std::nullopt;
+}
+
+std::optional<FileEncoding> ParseFileEncoding(const QString& text)
+{
+    if (text.compare(u"utf-8", Qt::CaseInsensitive) == 0)
+        return FileEncoding::Utf8WithMark;
+    if (text.compare(u"shift_jis", Qt::CaseInsensitive) == 0)
+        return FileEncoding::ShiftJis;
+    return std::nullopt;
+}
 
 CliResult RunStock(const QStringList& arguments)
 {
