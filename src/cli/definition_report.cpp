@@ -9,12 +9,14 @@ namespace {
 template <typename Record>
 QString RecordJson(const SectionFormat<Record>& section, const Record& record)
 {
-    std::vector<std::pair<QString, QString>> fields {{QStringLiteral("valid"), json::Bool(record.valid)}};
+    std::vector<std::pair<QString, QString>> fields {
+        {QStringLiteral("valid"), json::Bool(record.valid)}};
     for (const ValueKind kind : {ValueKind::Integer, ValueKind::Text}) {
         for (const KeyFormat<Record>& key : section.keys) {
             if (key.kind() == kind) {
                 const QString value = ValueText(key, record);
-                fields.emplace_back(key.name, kind == ValueKind::Text ? json::String(value) : value);
+                fields.emplace_back(
+                    key.name, kind == ValueKind::Text ? json::String(value) : value);
             }
         }
     }
@@ -50,7 +52,8 @@ QString DefinitionJson(const TLabelDefinition& definition, const DefinitionForma
 {
     std::vector<std::pair<QString, QString>> sections;
     ForEachSection(format, [&](const auto& section) {
-        sections.emplace_back(QString::fromLatin1(section.jsonName), SectionJson(section, definition));
+        sections.emplace_back(
+            QString::fromLatin1(section.jsonName), SectionJson(section, definition));
     });
     return json::Object(sections);
 }

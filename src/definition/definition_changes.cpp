@@ -3,8 +3,7 @@
 namespace labelon {
 namespace {
 
-template <typename Record>
-QString RemovalProblem(const SectionFormat<Record>& section, int number)
+template <typename Record> QString RemovalProblem(const SectionFormat<Record>& section, int number)
 {
     const QString what = section.numbers > 0
         ? QStringLiteral("%1 %2 ").arg(section.title).arg(number)
@@ -38,8 +37,8 @@ QString AddChanges(ChangeList& list, const SectionFormat<Record>& section, int n
 
 } // namespace
 
-ChangeList ChangesBetween(
-    const TLabelDefinition& original, const TLabelDefinition& edited, const DefinitionFormat& format)
+ChangeList ChangesBetween(const TLabelDefinition& original, const TLabelDefinition& edited,
+    const DefinitionFormat& format)
 {
     ChangeList list;
     ForEachSection(format, [&](const auto& section) {

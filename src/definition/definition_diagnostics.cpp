@@ -195,8 +195,9 @@ private:
         QString range;
         ForEachSection(m_format, [&](const auto& section) {
             if (section.numbers > 0 && name.startsWith(section.name, Qt::CaseInsensitive)) {
-                range = QStringLiteral("見出しは %1 から %2 までです。")
-                            .arg(SectionName(section, 0), SectionName(section, section.numbers - 1));
+                range
+                    = QStringLiteral("見出しは %1 から %2 までです。")
+                          .arg(SectionName(section, 0), SectionName(section, section.numbers - 1));
             }
         });
         return range;

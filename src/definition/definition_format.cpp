@@ -58,8 +58,8 @@ SectionFormat<TLabelItem> CaptionFormat()
     using C = TLabelItem;
     return {QStringLiteral("LabelString"), kCaptionCount, false, QStringLiteral("見出し"),
         "captions",
-        Joined<C>({{QStringLiteral("caption"), &C::caption, QStringLiteral("見出し")}},
-            BoxKeys<C>()),
+        Joined<C>(
+            {{QStringLiteral("caption"), &C::caption, QStringLiteral("見出し")}}, BoxKeys<C>()),
         [](TLabelDefinition& d, int number) -> C& { return d.captions[number]; }};
 }
 

@@ -18,8 +18,7 @@ namespace labelon {
 
 enum class ValueKind { Text, Integer };
 
-template <typename Record>
-using KeyField = std::variant<QString Record::*, std::int32_t Record::*>;
+template <typename Record> using KeyField = std::variant<QString Record::*, std::int32_t Record::*>;
 
 template <typename Record> struct KeyFormat {
     QString name; // as written in the file
@@ -37,10 +36,10 @@ template <typename Record> struct KeyFormat {
 };
 
 template <typename Record> struct SectionFormat {
-    QString name;     // the header; a numbered section appends its number
-    int numbers = 0;  // 0 for one section, else sections name0 .. name(numbers - 1)
+    QString name;          // the header; a numbered section appends its number
+    int numbers = 0;       // 0 for one section, else sections name0 .. name(numbers - 1)
     bool required = false; // a file without it does not load
-    QString title;    // for the editor and its messages
+    QString title;         // for the editor and its messages
     const char* jsonName = nullptr;
     std::vector<KeyFormat<Record>> keys; // in the order they are read and written
     Record& (*record)(TLabelDefinition& definition, int number) = nullptr;
@@ -92,7 +91,8 @@ template <typename Record> QString ValueText(const KeyFormat<Record>& key, const
     return QString::number(record.*std::get<std::int32_t Record::*>(key.field));
 }
 
-template <typename Record> bool SameValue(const KeyFormat<Record>& key, const Record& a, const Record& b)
+template <typename Record>
+bool SameValue(const KeyFormat<Record>& key, const Record& a, const Record& b)
 {
     return std::visit([&](auto field) { return a.*field == b.*field; }, key.field);
 }

@@ -100,7 +100,7 @@ bool ReadKey(const KeyFormat<Record>& key, Record& record, const QStringList& bo
     const QString value
         = FindKeyText(body, key.name).value_or(key.defaultValue.value_or(QString()));
     if (const auto* text = std::get_if<QString Record::*>(&key.field)) {
-        record.**text = value;
+        record.** text = value;
         return !value.isEmpty();
     }
     const auto integer = ParseIntegerValue(value);
@@ -229,8 +229,7 @@ bool ReadSection(
     return true;
 }
 
-template bool ReadSection(
-    const SectionFormat<TLabelPaper>&, int, TLabelPaper&, const QStringList&);
+template bool ReadSection(const SectionFormat<TLabelPaper>&, int, TLabelPaper&, const QStringList&);
 template bool ReadSection(const SectionFormat<TDateItem>&, int, TDateItem&, const QStringList&);
 template bool ReadSection(const SectionFormat<TLabelItem>&, int, TLabelItem&, const QStringList&);
 

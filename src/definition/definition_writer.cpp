@@ -261,8 +261,8 @@ LoadResult LoadForCheck(
 }
 
 // Sections present in the original but ignored when it loads.
-QStringList IgnoredSections(const QByteArray& original, const QStringList& originalLines,
-    const DefinitionFormat& format)
+QStringList IgnoredSections(
+    const QByteArray& original, const QStringList& originalLines, const DefinitionFormat& format)
 {
     const LoadResult before = LoadForCheck(QStringLiteral("original"), original, format);
     QStringList ignored;
@@ -309,8 +309,8 @@ std::optional<ValueChange> Canonical(const ValueChange& change, const Definition
 
 } // namespace
 
-EditedBytes EditDefinitionBytes(const QByteArray& original,
-    const std::vector<ValueChange>& changes, const DefinitionFormat& format)
+EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<ValueChange>& changes,
+    const DefinitionFormat& format)
 {
     Parsed parsed = ParseDocument(original);
     if (!parsed.document)

@@ -29,8 +29,8 @@ struct EditedBytes {
 // cannot stand in the file (";", line breaks, blanks at its ends) or cannot
 // be written in the file's encoding, or the result would not load or would
 // leave a changed section invalid.
-EditedBytes EditDefinitionBytes(const QByteArray& original,
-    const std::vector<ValueChange>& changes, const DefinitionFormat& format = LabelonFormat());
+EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<ValueChange>& changes,
+    const DefinitionFormat& format = LabelonFormat());
 
 // Reads path, edits it as above and replaces it whole (never half-written).
 // Empty on success, else why nothing was written.

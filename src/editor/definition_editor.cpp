@@ -65,13 +65,13 @@ void ReadIntegerFields(
     std::size_t i = 0;
     for (const KeyFormat<Record>& key : section.keys) {
         if (const auto* integer = std::get_if<IntegerField<Record>>(&key.field))
-            record.**integer = fields[i++]->value();
+            record.** integer = fields[i++]->value();
     }
 }
 
 template <typename Record>
-void ShowIntegerFields(
-    const SectionFormat<Record>& section, const Record& record, const std::vector<QSpinBox*>& fields)
+void ShowIntegerFields(const SectionFormat<Record>& section, const Record& record,
+    const std::vector<QSpinBox*>& fields)
 {
     std::size_t i = 0;
     for (const KeyFormat<Record>& key : section.keys) {
@@ -218,8 +218,8 @@ QWidget* DefinitionEditor::makePaperGroup()
             fontChoice = new QFontComboBox;
             fontChoice->setEditable(true);
             form->addRow(key.label, fontChoice);
-            connect(fontChoice, &QComboBox::currentTextChanged, this,
-                &DefinitionEditor::refreshCanvas);
+            connect(
+                fontChoice, &QComboBox::currentTextChanged, this, &DefinitionEditor::refreshCanvas);
             continue;
         }
         QSpinBox* field = paperFields.emplace_back(NewIntegerField());
@@ -293,7 +293,8 @@ TLabelDefinition DefinitionEditor::EditedDefinition() const
                            },
                            [&](IntegerField<TLabelItem> integer) {
                                item.*integer = static_cast<QSpinBox*>(
-                                   captionTable->cellWidget(n, int(column)))->value();
+                                   captionTable->cellWidget(n, int(column)))
+                                                   ->value();
                            },
                        },
                 format.captions.keys[column].field);

@@ -28,13 +28,14 @@ DefinitionFormat WithFictitiousKeys()
     return format;
 }
 
-const QString kPaper = QStringLiteral(
-    "[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 2100\nheight = 2970\n"
-    "top_margin = 0\nleft_margin = 0\nlabel_width = 700\nlabel_height = 371\n"
-    "columns = 3\nrows = 8\ncolumn_margin = 0\nrow_margin = 0\n");
+const QString kPaper
+    = QStringLiteral("[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 2100\nheight = 2970\n"
+                     "top_margin = 0\nleft_margin = 0\nlabel_width = 700\nlabel_height = 371\n"
+                     "columns = 3\nrows = 8\ncolumn_margin = 0\nrow_margin = 0\n");
 const QString kDate = QStringLiteral(
     "\n[Date]\nfont_height = 60\ntop = 40\nbottom = 140\nleft = 0\nright = 700\ndays_to_add = 0\n");
-const QString kBox = QStringLiteral("font_height = 50\ntop = 200\nbottom = 300\nleft = 0\nright = 700\n");
+const QString kBox
+    = QStringLiteral("font_height = 50\ntop = 200\nbottom = 300\nleft = 0\nright = 700\n");
 // LabelString0 has the new key, LabelString1 lacks it.
 const QString kCaptions = QStringLiteral("\n[LabelString0]\ncaption = 賞味期限\n") + kBox
     + QStringLiteral("LOT = L-7\n\n[LabelString1]\ncaption = 製造日\n") + kBox;
@@ -55,7 +56,8 @@ bool HasProblem(const Problems& problems, const char* section, const char* key)
 
 LoadResult Load(const QString& text, const DefinitionFormat& format)
 {
-    return LoadDefinitionBytes(QStringLiteral("lot.txt"), Utf8(text), AcceptAnyFontName,
+    return LoadDefinitionBytes(
+        QStringLiteral("lot.txt"), Utf8(text), AcceptAnyFontName,
         [](const QString& name) { return name; }, format);
 }
 
@@ -93,8 +95,10 @@ TEST(DefinitionFormat, AFictitiousKeyIsReported)
     EXPECT_TRUE(text.contains(QStringLiteral("right = 700\nlot = L-7\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("days_to_add = 2\nskip = 2\n"))) << text.toStdString();
     const QString json = cli::DefinitionJson(read, format);
-    EXPECT_TRUE(json.contains(QStringLiteral("\"caption\": \"L-7\", \"lot\": \"L-7\"}"))) << json.toStdString();
-    EXPECT_TRUE(json.contains(QStringLiteral("\"days_to_add\": 2, \"skip\": 2}"))) << json.toStdString();
+    EXPECT_TRUE(json.contains(QStringLiteral("\"caption\": \"L-7\", \"lot\": \"L-7\"}")))
+        << json.toStdString();
+    EXPECT_TRUE(json.contains(QStringLiteral("\"days_to_add\": 2, \"skip\": 2}")))
+        << json.toStdString();
     EXPECT_FALSE(cli::DefinitionText(read).contains(QStringLiteral("lot")));
     EXPECT_FALSE(cli::DefinitionJson(read).contains(QStringLiteral("lot")));
 }
@@ -110,18 +114,16 @@ TEST(DefinitionFormat, AFictitiousKeyIsWritten)
         format);
     ASSERT_TRUE(edited.bytes) << edited.problem.toStdString();
     EXPECT_EQ(*edited.bytes,
-        QByteArray(original)
-            .replace("LOT = L-7", "LOT = L-8")
-            .append("lot = L-9\n"));
-    EXPECT_FALSE(EditDefinitionBytes(original,
-        {{QStringLiteral("LabelString0"), QStringLiteral("lot"), QStringLiteral("L-8")}})
+        QByteArray(original).replace("LOT = L-7", "LOT = L-8").append("lot = L-9\n"));
+    EXPECT_FALSE(EditDefinitionBytes(
+        original, {{QStringLiteral("LabelString0"), QStringLiteral("lot"), QStringLiteral("L-8")}})
                      .bytes)
         << "the program's own format refuses the key";
 
     TLabelDefinition definition = *Load(kPaper + kDate + kCaptions, format).definition;
     const QString text = DefinitionFileText(definition, QStringLiteral("lot"), format);
-    EXPECT_TRUE(text.contains(QStringLiteral("[LabelString0]\ncaption = L-7\n") + kBox
-        + QStringLiteral("lot = L-7\n")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("[LabelString0]\ncaption = L-7\n") + kBox + QStringLiteral("lot = L-7\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("days_to_add = 2\nskip = 2\n"))) << text.toStdString();
 
