@@ -87,7 +87,7 @@ const Record& RecordOf(
 template <typename Record> QString ValueText(const KeyFormat<Record>& key, const Record& record)
 {
     if (const auto* text = std::get_if<QString Record::*>(&key.field))
-        return record.**text;
+        return record.*(*text);
     return QString::number(record.*std::get<std::int32_t Record::*>(key.field));
 }
 

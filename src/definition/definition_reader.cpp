@@ -100,7 +100,7 @@ bool ReadKey(const KeyFormat<Record>& key, Record& record, const QStringList& bo
     const QString value
         = FindKeyText(body, key.name).value_or(key.defaultValue.value_or(QString()));
     if (const auto* text = std::get_if<QString Record::*>(&key.field)) {
-        record.** text = value;
+        record.*(*text) = value;
         return !value.isEmpty();
     }
     const auto integer = ParseIntegerValue(value);

@@ -65,7 +65,7 @@ void ReadIntegerFields(
     std::size_t i = 0;
     for (const KeyFormat<Record>& key : section.keys) {
         if (const auto* integer = std::get_if<IntegerField<Record>>(&key.field))
-            record.** integer = fields[i++]->value();
+            record.*(*integer) = fields[i++]->value();
     }
 }
 
@@ -76,7 +76,7 @@ void ShowIntegerFields(const SectionFormat<Record>& section, const Record& recor
     std::size_t i = 0;
     for (const KeyFormat<Record>& key : section.keys) {
         if (const auto* integer = std::get_if<IntegerField<Record>>(&key.field))
-            fields[i++]->setValue(record.**integer);
+            fields[i++]->setValue(record.*(*integer));
     }
 }
 
