@@ -57,9 +57,17 @@ QString Array(const QStringList& renderedValues)
 
 QString Object(std::initializer_list<std::pair<const char*, QString>> renderedFields)
 {
+    std::vector<std::pair<QString, QString>> fields;
+    for (const auto& [name, value] : renderedFields)
+        fields.emplace_back(QString::fromLatin1(name), value);
+    return Object(fields);
+}
+
+QString Object(const std::vector<std::pair<QString, QString>>& renderedFields)
+{
     QStringList fields;
     for (const auto& [name, value] : renderedFields)
-        fields.append(String(QString::fromLatin1(name)) + QStringLiteral(": ") + value);
+        fields.append(String(name) + QStringLiteral(": ") + value);
     return u'{' + fields.join(u", ") + u'}';
 }
 

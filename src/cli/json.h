@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace labelon::json {
 
@@ -17,5 +18,6 @@ QString Bool(bool value);
 QString Null();
 QString Array(const QStringList& renderedValues);
 QString Object(std::initializer_list<std::pair<const char*, QString>> renderedFields);
+QString Object(const std::vector<std::pair<QString, QString>>& renderedFields);
 
 } // namespace labelon::json

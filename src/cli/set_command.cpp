@@ -2,9 +2,18 @@
 
 #include "cli/arguments.h"
 #include "definition/definition_keys.h"
-#include "definition/definition_writer.h"
 
 namespace labelon::cli {
+
+std::optional<ValueChange> ParseValueChange(const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(u'=');
+    const qsizetype dot = argument.indexOf(u'.');
+    if (equals < 0 || dot <= 0 || dot + 1 >= equals)
+        return std::nullopt;
+    return ValueChange {
+        argument.left(dot), argument.mid(dot + 1, equals - dot - 1), argument.mid(equals + 1)};
+}
 
 CliResult RunSet(const QStringList& arguments)
 {

@@ -5,7 +5,6 @@
 #include "platform/file_error_text.h"
 #include "platform/whole_file.h"
 #include "stock/stock_catalogue.h"
-#include "stock/stock_definition.h"
 
 namespace labelon::cli {
 namespace {
@@ -51,6 +50,24 @@ QString CatalogueProblems(const StockCatalogue& catalogue)
 }
 
 } // namespace
+
+std::optional<LengthUnit> ParseLengthUnit(const QString& text)
+{
+    if (text == u"mm")
+        return LengthUnit::Millimetre;
+    if (text == u"0.1mm")
+        return LengthUnit::TenthMillimetre;
+    return std::nullopt;
+}
+
+std::optional<FileEncoding> ParseFileEncoding(const QString& text)
+{
+    if (text.compare(u"utf-8", Qt::CaseInsensitive) == 0)
+        return FileEncoding::Utf8WithMark;
+    if (text.compare(u"shift_jis", Qt::CaseInsensitive) == 0)
+        return FileEncoding::ShiftJis;
+    return std::nullopt;
+}
 
 CliResult RunStock(const QStringList& arguments)
 {

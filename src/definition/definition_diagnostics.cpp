@@ -103,9 +103,10 @@ Header ParseHeader(qsizetype index, const QString& line)
 
 class Diagnosis {
 public:
-    Diagnosis(const QStringList& lines, const FaceLookup& faceFor)
+    Diagnosis(const QStringList& lines, const FaceLookup& faceFor, const DefinitionFormat& format)
         : m_lines(lines)
         , m_faceFor(faceFor)
+        , m_format(format)
     {
     }
 
@@ -113,7 +114,7 @@ public:
     {
         checkTextBeforeFirstSection();
         checkHeaders();
-        for (const QString& section : KnownSectionNames())
+        for (const QString& section : KnownSectionNames(m_format))
             checkSection(section);
         std::stable_sort(
             m_problems.begin(), m_problems.end(), [](const Problem& a, const Problem& b) {
@@ -152,7 +153,7 @@ private:
                 continue;
             const Header header = ParseHeader(i, m_lines[i]);
             const QString known
-                = header.closed ? CanonicalSectionName(header.writtenName) : QString();
+                = header.closed ? CanonicalSectionName(header.writtenName, m_format) : QString();
             if (known.isEmpty()) {
                 checkUnknownHeader(header);
             } else if (const auto first = firstHeader.constFind(known);
@@ -180,30 +181,58 @@ private:
         }
         QString text = QStringLiteral("[%1] はこのプログラムが読まないセクションです。")
                            .arg(header.writtenName);
-        if (header.writtenName.startsWith(QStringLiteral("LabelString"), Qt::CaseInsensitive))
-            text += QStringLiteral("見出しは LabelString0 から LabelString9 までです。");
+        if (const QString range = NumberedRange(header.writtenName); !range.isEmpty())
+            text += range;
         else
-            text += DidYouMean(NearestName(header.writtenName.trimmed(), KnownSectionNames()));
+            text += DidYouMean(
+                NearestName(header.writtenName.trimmed(), KnownSectionNames(m_format)));
         add(header.index, header.writtenName, {}, Severity::Warning, text);
+    }
+
+    // Which headers there are when name looks like a numbered section's; else empty.
+    QString NumberedRange(const QString& name) const
+    {
+        QString range;
+        ForEachSection(m_format, [&](const auto& section) {
+            if (section.numbers > 0 && name.startsWith(section.name, Qt::CaseInsensitive)) {
+                range
+                    = QStringLiteral("見出しは %1 から %2 までです。")
+                          .arg(SectionName(section, 0), SectionName(section, section.numbers - 1));
+            }
+        });
+        return range;
+    }
+
+    bool IsRequired(const QString& name) const
+    {
+        bool required = false;
+        ForEachSection(m_format, [&](const auto& section) {
+            ForEachNumber(section, [&](int number) {
+                required = required || (section.required && SectionName(section, number) == name);
+            });
+        });
+        return required;
     }
 
     void checkSection(const QString& section)
     {
         const qsizetype header = FindSectionHeader(m_lines, section);
         if (header < 0) {
-            if (section == u"LabelPaper") {
+            if (IsRequired(section)) {
                 add(std::nullopt, section, {}, Severity::Error,
-                    QStringLiteral(
-                        "[LabelPaper] セクションがありません。用紙とラベルの大きさを書いた "
-                        "[LabelPaper] が必要です。"));
+                    QStringLiteral("[%1] セクションがありません。用紙とラベルの大きさを書いた "
+                                   "[%1] が必要です。")
+                        .arg(section));
             }
             return;
         }
         const QList<qsizetype> body = SectionBodyLines(m_lines, header);
         const std::map<QString, qsizetype> keyLines = checkBodyLines(section, body);
         bool invalid = false;
-        for (const KeySpec& key : KeysOf(section)) {
+        for (const KeySpec& key : KeysOf(section, m_format)) {
             const auto found = keyLines.find(key.name);
+            if (found == keyLines.end() && key.hasDefault)
+                continue;
             if (found == keyLines.end()) {
                 add(header, section, key.name, Severity::Error,
                     QStringLiteral("[%1] に %2 がありません。「%2 = 値」の行を書き足してください。")
@@ -219,10 +248,10 @@ private:
             checkFont(font->second);
     }
 
-    static QString InvalidSectionText(const QString& section)
+    QString InvalidSectionText(const QString& section) const
     {
-        if (section == u"LabelPaper")
-            return QStringLiteral("[LabelPaper] の値が無効なため、この定義は読み込めません。");
+        if (IsRequired(section))
+            return QStringLiteral("[%1] の値が無効なため、この定義は読み込めません。").arg(section);
         return QStringLiteral("[%1] の値が無効なため、このセクションは無視されます。").arg(section);
     }
 
@@ -231,7 +260,7 @@ private:
         const QString& section, const QList<qsizetype>& body)
     {
         std::map<QString, qsizetype> keyLines;
-        const std::vector<KeySpec> keys = KeysOf(section);
+        const std::vector<KeySpec> keys = KeysOf(section, m_format);
         for (const qsizetype i : body) {
             const QString content = Content(m_lines[i]);
             if (content.isEmpty())
@@ -263,7 +292,7 @@ private:
             return;
         }
         const QString written = content.left(equals).trimmed();
-        if (const QString key = CanonicalKeyName(section, written); !key.isEmpty()) {
+        if (const QString key = CanonicalKeyName(section, written, m_format); !key.isEmpty()) {
             add(index, section, key, Severity::Warning,
                 QStringLiteral("%1 と = の間に空白以外の文字（タブなど）があるため読まれません。"
                                "半角の空白にしてください。")
@@ -271,7 +300,7 @@ private:
             return;
         }
         QStringList names;
-        for (const KeySpec& key : KeysOf(section))
+        for (const KeySpec& key : KeysOf(section, m_format))
             names.append(key.name);
         add(index, section, written, Severity::Warning,
             QStringLiteral("%1 は [%2] では使われないキーです。").arg(written, section)
@@ -315,14 +344,16 @@ private:
 
     const QStringList& m_lines;
     const FaceLookup& m_faceFor;
+    const DefinitionFormat& m_format;
     Problems m_problems;
 };
 
 } // namespace
 
-Problems DiagnoseDefinition(const QStringList& lines, const FaceLookup& faceFor)
+Problems DiagnoseDefinition(
+    const QStringList& lines, const FaceLookup& faceFor, const DefinitionFormat& format)
 {
-    return Diagnosis(lines, faceFor).run();
+    return Diagnosis(lines, faceFor, format).run();
 }
 
 Problems EncodingProblems(int encoding)

@@ -1,24 +1,7 @@
 #include "definition/definition_keys.h"
 
-#include "definition/definition_reader.h"
-#include "definition/label_definition.h"
-
 namespace labelon {
 namespace {
-
-std::vector<KeySpec> Integers(std::initializer_list<const char16_t*> names)
-{
-    std::vector<KeySpec> keys;
-    for (const char16_t* name : names)
-        keys.push_back({QString::fromUtf16(name), ValueKind::Integer});
-    return keys;
-}
-
-std::vector<KeySpec> WithText(const char16_t* text, std::vector<KeySpec> integers)
-{
-    integers.insert(integers.begin(), {QString::fromUtf16(text), ValueKind::Text});
-    return integers;
-}
 
 // Only ASCII letters compare without regard to case, as in the file format.
 bool SameAsciiName(QStringView name, QStringView known)
@@ -30,43 +13,50 @@ bool SameAsciiName(QStringView name, QStringView known)
     return name.compare(known, Qt::CaseInsensitive) == 0;
 }
 
+template <typename Record> std::vector<KeySpec> Specs(const SectionFormat<Record>& section)
+{
+    std::vector<KeySpec> keys;
+    for (const KeyFormat<Record>& key : section.keys)
+        keys.push_back({key.name, key.kind(), key.defaultValue.has_value()});
+    return keys;
+}
+
 } // namespace
 
-QStringList KnownSectionNames()
+QStringList KnownSectionNames(const DefinitionFormat& format)
 {
-    QStringList names {QStringLiteral("LabelPaper"), QStringLiteral("Date")};
-    for (int n = 0; n < kCaptionCount; ++n)
-        names.append(LabelStringSectionName(n));
+    QStringList names;
+    ForEachSection(format, [&](const auto& section) {
+        ForEachNumber(section, [&](int number) { names.append(SectionName(section, number)); });
+    });
     return names;
 }
 
-QString CanonicalSectionName(QStringView name)
+QString CanonicalSectionName(QStringView name, const DefinitionFormat& format)
 {
-    for (const QString& known : KnownSectionNames()) {
+    for (const QString& known : KnownSectionNames(format)) {
         if (SameAsciiName(name, known))
             return known;
     }
     return {};
 }
 
-std::vector<KeySpec> KeysOf(QStringView canonicalSection)
+std::vector<KeySpec> KeysOf(QStringView canonicalSection, const DefinitionFormat& format)
 {
-    if (canonicalSection == u"LabelPaper") {
-        return WithText(u"font_name",
-            Integers({u"width", u"height", u"top_margin", u"left_margin", u"label_width",
-                u"label_height", u"columns", u"rows", u"column_margin", u"row_margin"}));
-    }
-    if (canonicalSection == u"Date")
-        return Integers({u"font_height", u"top", u"bottom", u"left", u"right", u"days_to_add"});
-    if (!CanonicalSectionName(canonicalSection).isEmpty())
-        return WithText(
-            u"caption", Integers({u"font_height", u"top", u"bottom", u"left", u"right"}));
-    return {};
+    std::vector<KeySpec> keys;
+    ForEachSection(format, [&](const auto& section) {
+        ForEachNumber(section, [&](int number) {
+            if (SectionName(section, number) == canonicalSection)
+                keys = Specs(section);
+        });
+    });
+    return keys;
 }
 
-QString CanonicalKeyName(QStringView canonicalSection, QStringView name)
+QString CanonicalKeyName(
+    QStringView canonicalSection, QStringView name, const DefinitionFormat& format)
 {
-    for (const KeySpec& key : KeysOf(canonicalSection)) {
+    for (const KeySpec& key : KeysOf(canonicalSection, format)) {
         if (SameAsciiName(name, key.name))
             return key.name;
     }

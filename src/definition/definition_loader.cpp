@@ -13,9 +13,9 @@ Message FileReadError(const QString& path)
         MessageIcon::Error};
 }
 
-Message SectionReadError()
+Message SectionReadError(const QString& section)
 {
-    return {QStringLiteral("'[LabelPaper]' が見つからないか値が無効です"),
+    return {QStringLiteral("'[%1]' が見つからないか値が無効です").arg(section),
         QStringLiteral("Section Read Error"), MessageIcon::Error};
 }
 
@@ -33,36 +33,60 @@ Message FontNameError(const QString& fontName)
         QStringLiteral("Font Name Error"), MessageIcon::Error};
 }
 
-// The optional sections that are present but invalid, Date first.
-QStringList ReadOptionalSections(TLabelDefinition& definition, const QStringList& lines)
+// The first required section that is missing or invalid; empty when none is.
+QString ReadRequiredSections(
+    TLabelDefinition& definition, const QStringList& lines, const DefinitionFormat& format)
+{
+    QString failed;
+    ForEachSection(format, [&](const auto& section) {
+        if (!section.required || !failed.isEmpty())
+            return;
+        ForEachNumber(section, [&](int number) {
+            if (failed.isEmpty()
+                && !ReadSection(section, number, section.record(definition, number), lines))
+                failed = SectionName(section, number);
+        });
+    });
+    return failed;
+}
+
+// The optional sections that are present but invalid, in the order of the file format.
+QStringList ReadOptionalSections(
+    TLabelDefinition& definition, const QStringList& lines, const DefinitionFormat& format)
 {
     QStringList ignored;
-    if (SectionExists(lines, u"Date") && !ReadDateItem(definition.date, lines))
-        ignored.append(QStringLiteral("Date"));
-    for (int n = 0; n < kCaptionCount; ++n) {
-        const QString name = LabelStringSectionName(n);
-        if (SectionExists(lines, name) && !ReadLabelString(definition.captions[n], lines, n))
-            ignored.append(name);
-    }
+    ForEachSection(format, [&](const auto& section) {
+        if (section.required)
+            return;
+        ForEachNumber(section, [&](int number) {
+            const QString name = SectionName(section, number);
+            if (SectionExists(lines, name)
+                && !ReadSection(section, number, section.record(definition, number), lines))
+                ignored.append(name);
+        });
+    });
     return ignored;
 }
 
 struct Checks {
     const FontCheck& fontCheck;
     const FaceLookup& faceFor;
+    const DefinitionFormat& format;
 };
 
 // Everything after the text is in memory and decoded.
 void LoadText(LoadResult& result, const QString& text, const Checks& checks)
 {
     const QStringList lines = SplitLines(text);
-    result.problems = DiagnoseDefinition(lines, checks.faceFor);
+    result.problems = DiagnoseDefinition(lines, checks.faceFor, checks.format);
     TLabelDefinition& definition = result.definition.emplace();
-    if (!ReadLabelPaper(definition.paper, lines)) {
-        result.messages.push_back(SectionReadError());
+    if (const QString failed = ReadRequiredSections(definition, lines, checks.format);
+        !failed.isEmpty()) {
+        result.messages.push_back(SectionReadError(failed));
         return;
     }
-    if (const QStringList ignored = ReadOptionalSections(definition, lines); !ignored.isEmpty())
+    if (const QStringList ignored = ReadOptionalSections(definition, lines, checks.format);
+        !ignored.isEmpty())
         result.messages.push_back(SectionReadWarning(ignored));
     if (!checks.fontCheck(definition.paper.font_name)) {
         result.messages.push_back(FontNameError(definition.paper.font_name));
@@ -102,16 +126,16 @@ bool AcceptAnyFontName(const QString&)
     return true;
 }
 
-LoadResult LoadDefinition(
-    const QString& path, const FontCheck& fontCheck, const FaceLookup& faceFor)
+LoadResult LoadDefinition(const QString& path, const FontCheck& fontCheck,
+    const FaceLookup& faceFor, const DefinitionFormat& format)
 {
-    return LoadFileBytes(path, ReadFileBytes(path), {fontCheck, faceFor});
+    return LoadFileBytes(path, ReadFileBytes(path), {fontCheck, faceFor, format});
 }
 
 LoadResult LoadDefinitionBytes(const QString& path, const QByteArray& bytes,
-    const FontCheck& fontCheck, const FaceLookup& faceFor)
+    const FontCheck& fontCheck, const FaceLookup& faceFor, const DefinitionFormat& format)
 {
-    return LoadFileBytes(path, FileBytesInMemory(bytes), {fontCheck, faceFor});
+    return LoadFileBytes(path, FileBytesInMemory(bytes), {fontCheck, faceFor, format});
 }
 
 } // namespace labelon

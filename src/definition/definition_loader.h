@@ -2,6 +2,7 @@
 // user must see, in order, and the definition when the load succeeds.
 #pragma once
 
+#include "definition/definition_format.h"
 #include "definition/installed_fonts.h"
 #include "definition/label_definition.h"
 #include "definition/message.h"
@@ -32,10 +33,11 @@ struct LoadResult {
 // Throws DecodeError when the file is malformed UTF-8; nothing is loaded then.
 // faceFor only feeds the problems list: the boxes hear from fontCheck alone.
 LoadResult LoadDefinition(const QString& path, const FontCheck& fontCheck = AcceptAnyFontName,
-    const FaceLookup& faceFor = InstalledFaceFor);
+    const FaceLookup& faceFor = InstalledFaceFor, const DefinitionFormat& format = LabelonFormat());
 
 // The same load for bytes already in memory; path is only used in messages.
 LoadResult LoadDefinitionBytes(const QString& path, const QByteArray& bytes,
-    const FontCheck& fontCheck = AcceptAnyFontName, const FaceLookup& faceFor = InstalledFaceFor);
+    const FontCheck& fontCheck = AcceptAnyFontName, const FaceLookup& faceFor = InstalledFaceFor,
+    const DefinitionFormat& format = LabelonFormat());
 
 } // namespace labelon

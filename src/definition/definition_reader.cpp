@@ -2,8 +2,7 @@
 
 #include "definition/integer_value.h"
 
-#include <initializer_list>
-#include <utility>
+#include <variant>
 
 namespace labelon {
 namespace {
@@ -85,14 +84,29 @@ qsizetype LeadingSpaces(QStringView text)
     return n;
 }
 
-// Reads the keys in order and stops at the first that is not an integer.
-bool ReadAllInts(
-    const QStringList& body, std::initializer_list<std::pair<QStringView, std::int32_t*>> keys)
+// The value of the first line of body that sets key, or none.
+std::optional<QString> FindKeyText(const QStringList& body, QStringView key)
 {
-    for (const auto& [key, target] : keys) {
-        if (!ReadKeyInt(body, key, *target))
-            return false;
+    for (const QString& line : body) {
+        if (const auto span = MatchKeyLine(line, key))
+            return line.mid(span->start, span->length);
     }
+    return std::nullopt;
+}
+
+template <typename Record>
+bool ReadKey(const KeyFormat<Record>& key, Record& record, const QStringList& body)
+{
+    const QString value
+        = FindKeyText(body, key.name).value_or(key.defaultValue.value_or(QString()));
+    if (const auto* text = std::get_if<QString Record::*>(&key.field)) {
+        record.*(*text) = value;
+        return !value.isEmpty();
+    }
+    const auto integer = ParseIntegerValue(value);
+    if (!integer)
+        return false; // the field keeps what it had
+    record.*std::get<std::int32_t Record::*>(key.field) = *integer;
     return true;
 }
 
@@ -187,11 +201,7 @@ std::optional<ValueSpan> MatchKeyLine(QStringView line, QStringView key)
 
 QString ReadKeyText(const QStringList& body, QStringView key)
 {
-    for (const QString& line : body) {
-        if (const auto span = MatchKeyLine(line, key))
-            return line.mid(span->start, span->length);
-    }
-    return {};
+    return FindKeyText(body, key).value_or(QString());
 }
 
 bool ReadKeyInt(const QStringList& body, QStringView key, std::int32_t& target)
@@ -203,72 +213,44 @@ bool ReadKeyInt(const QStringList& body, QStringView key, std::int32_t& target)
     return true;
 }
 
+template <typename Record>
+bool ReadSection(
+    const SectionFormat<Record>& section, int number, Record& record, const QStringList& lines)
+{
+    record.valid = false;
+    QStringList body;
+    if (!ExtractSection(lines, SectionName(section, number), body))
+        return false;
+    for (const KeyFormat<Record>& key : section.keys) {
+        if (!ReadKey(key, record, body))
+            return false;
+    }
+    record.valid = true;
+    return true;
+}
+
+template bool ReadSection(const SectionFormat<TLabelPaper>&, int, TLabelPaper&, const QStringList&);
+template bool ReadSection(const SectionFormat<TDateItem>&, int, TDateItem&, const QStringList&);
+template bool ReadSection(const SectionFormat<TLabelItem>&, int, TLabelItem&, const QStringList&);
+
 bool ReadLabelPaper(TLabelPaper& paper, const QStringList& lines)
 {
-    paper.valid = false;
-    QStringList body;
-    if (!ExtractSection(lines, u"LabelPaper", body))
-        return false;
-    paper.font_name = ReadKeyText(body, u"font_name");
-    if (paper.font_name.isEmpty())
-        return false;
-    paper.valid = ReadAllInts(body,
-        {
-            {u"width", &paper.width},
-            {u"height", &paper.height},
-            {u"top_margin", &paper.top_margin},
-            {u"left_margin", &paper.left_margin},
-            {u"label_width", &paper.label_width},
-            {u"label_height", &paper.label_height},
-            {u"columns", &paper.columns},
-            {u"rows", &paper.rows},
-            {u"column_margin", &paper.column_margin},
-            {u"row_margin", &paper.row_margin},
-        });
-    return paper.valid;
+    return ReadSection(LabelonFormat().paper, 0, paper, lines);
 }
 
 bool ReadDateItem(TDateItem& date, const QStringList& lines)
 {
-    date.valid = false;
-    QStringList body;
-    if (!ExtractSection(lines, u"Date", body))
-        return false;
-    date.valid = ReadAllInts(body,
-        {
-            {u"font_height", &date.font_height},
-            {u"top", &date.top},
-            {u"bottom", &date.bottom},
-            {u"left", &date.left},
-            {u"right", &date.right},
-            {u"days_to_add", &date.days_to_add},
-        });
-    return date.valid;
+    return ReadSection(LabelonFormat().date, 0, date, lines);
 }
 
 bool ReadLabelString(TLabelItem& item, const QStringList& lines, int index)
 {
-    item.valid = false;
-    QStringList body;
-    if (!ExtractSection(lines, LabelStringSectionName(index), body))
-        return false;
-    item.caption = ReadKeyText(body, u"caption");
-    if (item.caption.isEmpty())
-        return false;
-    item.valid = ReadAllInts(body,
-        {
-            {u"font_height", &item.font_height},
-            {u"top", &item.top},
-            {u"bottom", &item.bottom},
-            {u"left", &item.left},
-            {u"right", &item.right},
-        });
-    return item.valid;
+    return ReadSection(LabelonFormat().captions, index, item, lines);
 }
 
 QString LabelStringSectionName(int index)
 {
-    return QStringLiteral("LabelString%1").arg(index);
+    return SectionName(LabelonFormat().captions, index);
 }
 
 } // namespace labelon

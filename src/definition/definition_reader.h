@@ -3,6 +3,7 @@
 // nothing; the loader decides what to tell the user.
 #pragma once
 
+#include "definition/definition_format.h"
 #include "definition/label_definition.h"
 
 #include <QList>
@@ -40,8 +41,16 @@ QString ReadKeyText(const QStringList& body, QStringView key);
 // Leaves target unchanged when the value is empty or not an integer.
 bool ReadKeyInt(const QStringList& body, QStringView key, std::int32_t& target);
 
-// Each sets the record's valid flag and answers it. A reader that fails
-// part-way leaves the fields it had already read overwritten.
+// Reads the keys of section number of that kind in the order of the
+// format: a text must not be empty, an integer must be one, and a key left
+// out reads its default if it has one. Sets the record's valid flag and
+// answers it; a reader that fails part-way leaves the fields it had already
+// read overwritten.
+template <typename Record>
+bool ReadSection(
+    const SectionFormat<Record>& section, int number, Record& record, const QStringList& lines);
+
+// The sections of this program's own format, read as above.
 bool ReadLabelPaper(TLabelPaper& paper, const QStringList& lines);
 bool ReadDateItem(TDateItem& date, const QStringList& lines);
 bool ReadLabelString(TLabelItem& item, const QStringList& lines, int index);

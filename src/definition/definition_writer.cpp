@@ -252,31 +252,40 @@ Assembled Assemble(const Document& document)
     return result;
 }
 
-bool SectionValid(const TLabelDefinition& definition, const QString& section)
+bool SectionValid(
+    const TLabelDefinition& definition, const QString& name, const DefinitionFormat& format)
 {
-    if (section == u"LabelPaper")
-        return definition.paper.valid;
-    if (section == u"Date")
-        return definition.date.valid;
-    for (int n = 0; n < kCaptionCount; ++n) {
-        if (section == LabelStringSectionName(n))
-            return definition.captions[n].valid;
-    }
-    return false;
+    bool valid = false;
+    ForEachSection(format, [&](const auto& section) {
+        ForEachNumber(section, [&](int number) {
+            if (SectionName(section, number) == name)
+                valid = RecordOf(section, definition, number).valid;
+        });
+    });
+    return valid;
 }
 
-bool SectionUsable(const std::optional<TLabelDefinition>& definition, const QString& section)
+bool SectionUsable(const std::optional<TLabelDefinition>& definition, const QString& section,
+    const DefinitionFormat& format)
 {
-    return definition && SectionValid(*definition, section);
+    return definition && SectionValid(*definition, section, format);
+}
+
+LoadResult LoadForCheck(
+    const QString& name, const QByteArray& bytes, const DefinitionFormat& format)
+{
+    return LoadDefinitionBytes(name, bytes, AcceptAnyFontName, InstalledFaceFor, format);
 }
 
 // Sections present in the original but ignored when it loads.
-QStringList IgnoredSections(const QByteArray& original, const QStringList& originalLines)
+QStringList IgnoredSections(
+    const QByteArray& original, const QStringList& originalLines, const DefinitionFormat& format)
 {
-    const LoadResult before = LoadDefinitionBytes(QStringLiteral("original"), original);
+    const LoadResult before = LoadForCheck(QStringLiteral("original"), original, format);
     QStringList ignored;
-    for (const QString& section : KnownSectionNames()) {
-        if (SectionExists(originalLines, section) && !SectionUsable(before.definition, section))
+    for (const QString& section : KnownSectionNames(format)) {
+        if (SectionExists(originalLines, section)
+            && !SectionUsable(before.definition, section, format))
             ignored.append(section);
     }
     return ignored;
@@ -286,14 +295,14 @@ QStringList IgnoredSections(const QByteArray& original, const QStringList& origi
 // must load, and a changed section that was in use (or new) must stay so.
 // A section that was already ignored may be mended one value at a time.
 QString VerifyResult(const QByteArray& bytes, const std::vector<ValueChange>& changes,
-    const QStringList& ignoredBefore)
+    const QStringList& ignoredBefore, const DefinitionFormat& format)
 {
-    const LoadResult load = LoadDefinitionBytes(QStringLiteral("edited"), bytes);
+    const LoadResult load = LoadForCheck(QStringLiteral("edited"), bytes, format);
     bool refused = !load.loaded;
     for (const ValueChange& change : changes) {
         refused = refused
             || (!ignoredBefore.contains(change.section)
-                && !SectionUsable(load.definition, change.section));
+                && !SectionUsable(load.definition, change.section, format));
     }
     if (!refused)
         return {};
@@ -306,10 +315,10 @@ QString VerifyResult(const QByteArray& bytes, const std::vector<ValueChange>& ch
         + ProblemsText(errors);
 }
 
-std::optional<ValueChange> Canonical(const ValueChange& change)
+std::optional<ValueChange> Canonical(const ValueChange& change, const DefinitionFormat& format)
 {
-    const QString section = CanonicalSectionName(change.section);
-    const QString key = CanonicalKeyName(section, change.key);
+    const QString section = CanonicalSectionName(change.section, format);
+    const QString key = CanonicalKeyName(section, change.key, format);
     if (section.isEmpty() || key.isEmpty())
         return std::nullopt;
     return ValueChange {section, key, change.value};
@@ -317,25 +326,16 @@ std::optional<ValueChange> Canonical(const ValueChange& change)
 
 } // namespace
 
-std::optional<ValueChange> ParseValueChange(const QString& argument)
-{
-    const qsizetype equals = argument.indexOf(u'=');
-    const qsizetype dot = argument.indexOf(u'.');
-    if (equals < 0 || dot <= 0 || dot + 1 >= equals)
-        return std::nullopt;
-    return ValueChange {
-        argument.left(dot), argument.mid(dot + 1, equals - dot - 1), argument.mid(equals + 1)};
-}
-
-EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<ValueChange>& changes)
+EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<ValueChange>& changes,
+    const DefinitionFormat& format)
 {
     Parsed parsed = ParseDocument(original);
     if (!parsed.document)
         return {std::nullopt, parsed.problem};
-    const QStringList ignoredBefore = IgnoredSections(original, parsed.document->texts());
+    const QStringList ignoredBefore = IgnoredSections(original, parsed.document->texts(), format);
     std::vector<ValueChange> canonical;
     for (const ValueChange& change : changes) {
-        const auto known = Canonical(change);
+        const auto known = Canonical(change, format);
         if (!known) {
             return {std::nullopt,
                 QStringLiteral("%1.%2 はこのプログラムが読むキーではありません。")
@@ -356,7 +356,7 @@ EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<Va
                 .arg(assembled.bytes.size())
                 .arg(kMaxDefinitionBytes)};
     }
-    if (const QString problem = VerifyResult(assembled.bytes, canonical, ignoredBefore);
+    if (const QString problem = VerifyResult(assembled.bytes, canonical, ignoredBefore, format);
         !problem.isEmpty())
         return {std::nullopt, problem};
     return {std::move(assembled.bytes), {}};

@@ -3,6 +3,8 @@
 // other byte, line ending and the file's encoding stay as they were.
 #pragma once
 
+#include "definition/definition_format.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -23,15 +25,12 @@ struct EditedBytes {
     QString problem;                 // why it was refused, for the user
 };
 
-// "SECTION.KEY=VALUE"; empty when it is not of that form.
-std::optional<ValueChange> ParseValueChange(const QString& argument);
-
 // Refused, with the reason, when a section or key is unknown, a value
 // cannot stand in the file (";", line breaks, blanks at its ends) or cannot
 // be written in the file's encoding, or the result would not load or would
 // leave a changed section invalid.
-EditedBytes EditDefinitionBytes(
-    const QByteArray& original, const std::vector<ValueChange>& changes);
+EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<ValueChange>& changes,
+    const DefinitionFormat& format = LabelonFormat());
 
 // Reads path, edits it as above and replaces it whole (never half-written).
 // Empty on success, else why nothing was written.

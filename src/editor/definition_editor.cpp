@@ -1,7 +1,8 @@
 #include "editor/definition_editor.h"
 
+#include "definition/definition_file_text.h"
+#include "definition/definition_format.h"
 #include "definition/definition_loader.h"
-#include "definition/definition_reader.h"
 #include "definition/text_file.h"
 #include "editor/label_canvas.h"
 #include "platform/file_error_text.h"
@@ -29,56 +30,73 @@
 namespace labelon {
 namespace {
 
-const char* const kPaperKeys[] = {"width", "height", "top_margin", "left_margin", "label_width",
-    "label_height", "columns", "rows", "column_margin", "row_margin"};
-const char* const kPaperLabels[] = {"用紙の幅", "用紙の高さ", "上余白", "左余白", "ラベルの幅",
-    "ラベルの高さ", "列数", "行数", "列の間隔", "行の間隔"};
-const char* const kBoxKeys[] = {"font_height", "top", "bottom", "left", "right"};
-const char* const kDateLabels[]
-    = {"文字の高さ", "上端", "下端", "左端", "右端", "加算日数 (days_to_add)"};
-const char* const kCaptionHeaders[] = {"見出し", "文字の高さ", "上端", "下端", "左端", "右端"};
+template <typename Record> using IntegerField = std::int32_t Record::*;
 
-std::array<std::int32_t*, 10> PaperInts(TLabelPaper& paper)
+// Where field stands among the section's integer keys (its spin box), or -1.
+template <typename Record>
+int IntegerIndex(const SectionFormat<Record>& section, IntegerField<Record> field)
 {
-    return {&paper.width, &paper.height, &paper.top_margin, &paper.left_margin, &paper.label_width,
-        &paper.label_height, &paper.columns, &paper.rows, &paper.column_margin, &paper.row_margin};
+    int index = 0;
+    for (const KeyFormat<Record>& key : section.keys) {
+        if (const auto* integer = std::get_if<IntegerField<Record>>(&key.field)) {
+            if (*integer == field)
+                return index;
+            ++index;
+        }
+    }
+    return -1;
 }
 
-template <typename Item> std::array<std::int32_t*, 5> BoxInts(Item& item)
+// Where field stands among all the section's keys (its table column), or -1.
+template <typename Record>
+int KeyIndex(const SectionFormat<Record>& section, IntegerField<Record> field)
 {
-    return {&item.font_height, &item.top, &item.bottom, &item.left, &item.right};
+    for (std::size_t i = 0; i < section.keys.size(); ++i) {
+        const auto* integer = std::get_if<IntegerField<Record>>(&section.keys[i].field);
+        if (integer && *integer == field)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
-QSpinBox* IntegerField()
+template <typename Record>
+void ReadIntegerFields(
+    const SectionFormat<Record>& section, Record& record, const std::vector<QSpinBox*>& fields)
+{
+    std::size_t i = 0;
+    for (const KeyFormat<Record>& key : section.keys) {
+        if (const auto* integer = std::get_if<IntegerField<Record>>(&key.field))
+            record.*(*integer) = fields[i++]->value();
+    }
+}
+
+template <typename Record>
+void ShowIntegerFields(const SectionFormat<Record>& section, const Record& record,
+    const std::vector<QSpinBox*>& fields)
+{
+    std::size_t i = 0;
+    for (const KeyFormat<Record>& key : section.keys) {
+        if (const auto* integer = std::get_if<IntegerField<Record>>(&key.field))
+            fields[i++]->setValue(record.*(*integer));
+    }
+}
+
+// The edges a dragged box writes, in the order WriteRect gives them.
+template <typename Record> std::array<IntegerField<Record>, 4> Edges()
+{
+    return {&Record::top, &Record::bottom, &Record::left, &Record::right};
+}
+
+template <typename... Ways> struct Overloaded : Ways... {
+    using Ways::operator()...;
+};
+
+QSpinBox* NewIntegerField()
 {
     auto* field = new QSpinBox;
     field->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     field->setAccelerated(true);
     return field;
-}
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-void AddChange(std::vector<ValueChange>& changes, const QString& section, const char* key,
-    const QString& value)
-{
-    changes.push_back({section, QString::fromLatin1(key), value});
-}
-
-// The keys of one section: all of them when the file does not use it yet.
-template <typename Item>
-void BoxChanges(std::vector<ValueChange>& changes, const QString& section, Item original,
-    Item edited, bool wholeSection)
-{
-    const auto before = BoxInts(original);
-    const auto after = BoxInts(edited);
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        if (wholeSection || *before[i] != *after[i])
-            AddChange(changes, section, kBoxKeys[i], QString::number(*after[i]));
-    }
 }
 
 QRect BoxRect(std::int32_t top, std::int32_t bottom, std::int32_t left, std::int32_t right)
@@ -120,53 +138,6 @@ std::optional<TLabelDefinition> ReadForEditing(const QString& path)
 }
 
 } // namespace
-
-ChangeList ChangesBetween(const TLabelDefinition& original, const TLabelDefinition& edited)
-{
-    ChangeList list;
-    const QString paper = QStringLiteral("LabelPaper");
-    if (original.paper.font_name != edited.paper.font_name)
-        AddChange(list.changes, paper, "font_name", edited.paper.font_name);
-    TLabelPaper before = original.paper;
-    TLabelPaper after = edited.paper;
-    const auto beforeInts = PaperInts(before);
-    const auto afterInts = PaperInts(after);
-    for (std::size_t i = 0; i < afterInts.size(); ++i) {
-        if (*beforeInts[i] != *afterInts[i])
-            AddChange(list.changes, paper, kPaperKeys[i], QString::number(*afterInts[i]));
-    }
-
-    if (original.date.valid && !edited.date.valid) {
-        list.problem = QStringLiteral("日付の欄をファイルから消すことはできません。"
-                                      "テキストエディタで [Date] を消してください。");
-        return list;
-    }
-    if (edited.date.valid) {
-        const bool whole = !original.date.valid;
-        BoxChanges(list.changes, QStringLiteral("Date"), original.date, edited.date, whole);
-        if (whole || original.date.days_to_add != edited.date.days_to_add)
-            AddChange(list.changes, QStringLiteral("Date"), "days_to_add",
-                QString::number(edited.date.days_to_add));
-    }
-    for (int n = 0; n < kCaptionCount; ++n) {
-        const TLabelItem& was = original.captions[n];
-        const TLabelItem& now = edited.captions[n];
-        const QString section = LabelStringSectionName(n);
-        if (was.valid && !now.valid) {
-            list.problem = QStringLiteral("見出し %1 をファイルから消すことはできません。"
-                                          "テキストエディタで [%2] を消してください。")
-                               .arg(n)
-                               .arg(section);
-            return list;
-        }
-        if (!now.valid)
-            continue;
-        if (!was.valid || was.caption != now.caption)
-            AddChange(list.changes, section, "caption", now.caption);
-        BoxChanges(list.changes, section, was, now, !was.valid);
-    }
-    return list;
-}
 
 DefinitionEditor::DefinitionEditor(
     const QString& path, const StockCatalogue& catalogue, QWidget* parent)
@@ -221,7 +192,7 @@ DefinitionEditor::DefinitionEditor(
 
 QWidget* DefinitionEditor::makePaperGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("用紙とラベル"));
+    auto* group = new QGroupBox(LabelonFormat().paper.title);
     auto* form = new QFormLayout(group);
     stockChoice = new QComboBox;
     stockChoice->addItem(QStringLiteral("（カタログから選ぶ）"));
@@ -235,52 +206,58 @@ QWidget* DefinitionEditor::makePaperGroup()
     stockRow->addWidget(unitChoice);
     form->addRow(QStringLiteral("カタログ"), stockRow);
     connect(stockChoice, &QComboBox::activated, this, [this](int index) { ApplyStock(index - 1); });
-    fontChoice = new QFontComboBox;
-    fontChoice->setEditable(true);
-    form->addRow(QStringLiteral("フォント"), fontChoice);
-    connect(fontChoice, &QComboBox::currentTextChanged, this, &DefinitionEditor::refreshCanvas);
-    for (std::size_t i = 0; i < paperFields.size(); ++i) {
-        paperFields[i] = IntegerField();
-        form->addRow(Text(kPaperLabels[i]), paperFields[i]);
-        connect(paperFields[i], &QSpinBox::valueChanged, this, &DefinitionEditor::refreshCanvas);
+    for (const KeyFormat<TLabelPaper>& key : LabelonFormat().paper.keys) {
+        if (key.kind() == ValueKind::Text) {
+            // The paper's one text is its font.
+            fontChoice = new QFontComboBox;
+            fontChoice->setEditable(true);
+            form->addRow(key.label, fontChoice);
+            connect(
+                fontChoice, &QComboBox::currentTextChanged, this, &DefinitionEditor::refreshCanvas);
+            continue;
+        }
+        QSpinBox* field = paperFields.emplace_back(NewIntegerField());
+        form->addRow(key.label, field);
+        connect(field, &QSpinBox::valueChanged, this, &DefinitionEditor::refreshCanvas);
     }
     return group;
 }
 
 QWidget* DefinitionEditor::makeDateGroup()
 {
-    auto* group = new QGroupBox(QStringLiteral("日付"));
+    auto* group = new QGroupBox(LabelonFormat().date.title);
     auto* form = new QFormLayout(group);
     dateUsed = new QCheckBox(QStringLiteral("日付を印字する"));
     form->addRow(dateUsed);
     connect(dateUsed, &QCheckBox::toggled, this, &DefinitionEditor::refreshCanvas);
-    for (std::size_t i = 0; i < dateFields.size(); ++i) {
-        dateFields[i] = IntegerField();
-        form->addRow(Text(kDateLabels[i]), dateFields[i]);
-        connect(dateFields[i], &QSpinBox::valueChanged, this, &DefinitionEditor::refreshCanvas);
+    for (const KeyFormat<TDateItem>& key : LabelonFormat().date.keys) {
+        QSpinBox* field = dateFields.emplace_back(NewIntegerField());
+        form->addRow(key.label, field);
+        connect(field, &QSpinBox::valueChanged, this, &DefinitionEditor::refreshCanvas);
     }
     return group;
 }
 
 QWidget* DefinitionEditor::makeCaptionTable()
 {
-    captionTable = new QTableWidget(kCaptionCount, 6);
+    const auto& keys = LabelonFormat().captions.keys;
+    captionTable = new QTableWidget(kCaptionCount, static_cast<int>(keys.size()));
     QStringList headers;
-    for (const char* header : kCaptionHeaders)
-        headers.append(Text(header));
+    for (const KeyFormat<TLabelItem>& key : keys)
+        headers.append(key.label);
     captionTable->setHorizontalHeaderLabels(headers);
     captionTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     captionTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int row = 0; row < kCaptionCount; ++row) {
         captionTable->setVerticalHeaderItem(row, new QTableWidgetItem(QString::number(row)));
-        captionTable->setItem(row, 0, new QTableWidgetItem);
-        for (int column = 1; column < 6; ++column)
-            captionTable->setCellWidget(row, column, IntegerField());
-    }
-    for (int row = 0; row < kCaptionCount; ++row) {
-        for (int column = 1; column < 6; ++column) {
-            connect(static_cast<QSpinBox*>(captionTable->cellWidget(row, column)),
-                &QSpinBox::valueChanged, this, &DefinitionEditor::refreshCanvas);
+        for (int column = 0; column < captionTable->columnCount(); ++column) {
+            if (keys[column].kind() == ValueKind::Text) {
+                captionTable->setItem(row, column, new QTableWidgetItem);
+                continue;
+            }
+            QSpinBox* field = NewIntegerField();
+            captionTable->setCellWidget(row, column, field);
+            connect(field, &QSpinBox::valueChanged, this, &DefinitionEditor::refreshCanvas);
         }
     }
     connect(captionTable, &QTableWidget::itemChanged, this, &DefinitionEditor::refreshCanvas);
@@ -290,27 +267,32 @@ QWidget* DefinitionEditor::makeCaptionTable()
 
 TLabelDefinition DefinitionEditor::EditedDefinition() const
 {
+    const DefinitionFormat& format = LabelonFormat();
     TLabelDefinition definition;
     TLabelPaper& paper = definition.paper;
     paper.font_name = fontChoice->currentText().trimmed();
-    const auto paperInts = PaperInts(paper);
-    for (std::size_t i = 0; i < paperInts.size(); ++i)
-        *paperInts[i] = paperFields[i]->value();
+    ReadIntegerFields(format.paper, paper, paperFields);
     paper.valid = !paper.font_name.isEmpty();
 
     TDateItem& date = definition.date;
-    const auto dateInts = BoxInts(date);
-    for (std::size_t i = 0; i < dateInts.size(); ++i)
-        *dateInts[i] = dateFields[i]->value();
-    date.days_to_add = dateFields[5]->value();
+    ReadIntegerFields(format.date, date, dateFields);
     date.valid = dateUsed->isChecked();
 
     for (int n = 0; n < kCaptionCount; ++n) {
         TLabelItem& item = definition.captions[n];
-        item.caption = captionTable->item(n, 0)->text().trimmed();
-        const auto ints = BoxInts(item);
-        for (std::size_t i = 0; i < ints.size(); ++i)
-            *ints[i] = static_cast<QSpinBox*>(captionTable->cellWidget(n, int(i) + 1))->value();
+        for (std::size_t column = 0; column < format.captions.keys.size(); ++column) {
+            std::visit(Overloaded {
+                           [&](QString TLabelItem::*text) {
+                               item.*text = captionTable->item(n, int(column))->text().trimmed();
+                           },
+                           [&](IntegerField<TLabelItem> integer) {
+                               item.*integer = static_cast<QSpinBox*>(
+                                   captionTable->cellWidget(n, int(column)))
+                                                   ->value();
+                           },
+                       },
+                format.captions.keys[column].field);
+        }
         item.valid = !item.caption.isEmpty();
     }
     return definition;
@@ -318,23 +300,28 @@ TLabelDefinition DefinitionEditor::EditedDefinition() const
 
 void DefinitionEditor::ShowDefinition(const TLabelDefinition& shown)
 {
-    TLabelDefinition definition = shown;
+    const DefinitionFormat& format = LabelonFormat();
+    const TLabelDefinition& definition = shown;
     m_updating = true;
     fontChoice->setEditText(definition.paper.font_name);
-    const auto paperInts = PaperInts(definition.paper);
-    for (std::size_t i = 0; i < paperInts.size(); ++i)
-        paperFields[i]->setValue(*paperInts[i]);
+    ShowIntegerFields(format.paper, definition.paper, paperFields);
     dateUsed->setChecked(definition.date.valid);
-    const auto dateInts = BoxInts(definition.date);
-    for (std::size_t i = 0; i < dateInts.size(); ++i)
-        dateFields[i]->setValue(*dateInts[i]);
-    dateFields[5]->setValue(definition.date.days_to_add);
+    ShowIntegerFields(format.date, definition.date, dateFields);
     for (int n = 0; n < kCaptionCount; ++n) {
-        TLabelItem& item = definition.captions[n];
-        captionTable->item(n, 0)->setText(item.valid ? item.caption : QString());
-        const auto ints = BoxInts(item);
-        for (std::size_t i = 0; i < ints.size(); ++i)
-            static_cast<QSpinBox*>(captionTable->cellWidget(n, int(i) + 1))->setValue(*ints[i]);
+        const TLabelItem& item = definition.captions[n];
+        for (std::size_t column = 0; column < format.captions.keys.size(); ++column) {
+            std::visit(Overloaded {
+                           [&](QString TLabelItem::*text) {
+                               captionTable->item(n, int(column))
+                                   ->setText(item.valid ? item.*text : QString());
+                           },
+                           [&](IntegerField<TLabelItem> integer) {
+                               static_cast<QSpinBox*>(captionTable->cellWidget(n, int(column)))
+                                   ->setValue(item.*integer);
+                           },
+                       },
+                format.captions.keys[column].field);
+        }
     }
     m_updating = false;
     refreshCanvas();
@@ -389,13 +376,15 @@ void DefinitionEditor::moveBox(int index, QRect rect)
     std::int32_t top = 0, bottom = 0, left = 0, right = 0;
     WriteRect(rect, top, bottom, left, right);
     const std::array<std::int32_t, 4> edges {top, bottom, left, right};
+    const DefinitionFormat& format = LabelonFormat();
     m_updating = true;
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        if (index == 0)
-            dateFields[i + 1]->setValue(edges[i]);
-        else
-            static_cast<QSpinBox*>(captionTable->cellWidget(index - 1, int(i) + 2))
-                ->setValue(edges[i]);
+        if (index == 0) {
+            dateFields[IntegerIndex(format.date, Edges<TDateItem>()[i])]->setValue(edges[i]);
+        } else {
+            const int column = KeyIndex(format.captions, Edges<TLabelItem>()[i]);
+            static_cast<QSpinBox*>(captionTable->cellWidget(index - 1, column))->setValue(edges[i]);
+        }
     }
     m_updating = false;
     refreshCanvas();

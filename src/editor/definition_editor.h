@@ -4,7 +4,7 @@
 // the values that changed, in place, or refuses with the reason.
 #pragma once
 
-#include "definition/definition_writer.h"
+#include "definition/definition_changes.h"
 #include "definition/label_definition.h"
 #include "stock/stock_catalogue.h"
 
@@ -23,15 +23,6 @@ class QTableWidget;
 namespace labelon {
 
 class LabelCanvas;
-
-// The values to write so that a file read as original reads as edited: only
-// changed keys of sections in use, every key of a section new to the file.
-// Empty with a reason when edited drops a section the file has in use.
-struct ChangeList {
-    std::vector<ValueChange> changes;
-    QString problem;
-};
-ChangeList ChangesBetween(const TLabelDefinition& original, const TLabelDefinition& edited);
 
 class DefinitionEditor : public QDialog {
     Q_OBJECT
@@ -62,10 +53,11 @@ public:
     QComboBox* stockChoice;
     QComboBox* unitChoice;
     QFontComboBox* fontChoice;
-    std::array<QSpinBox*, 10> paperFields; // in the order of the file's keys
+    // One field per integer key and one column per key, in the file format's order.
+    std::vector<QSpinBox*> paperFields; // width .. row_margin
     QCheckBox* dateUsed;
-    std::array<QSpinBox*, 6> dateFields; // font_height, top, bottom, left, right, days_to_add
-    QTableWidget* captionTable;          // caption, font_height, top, bottom, left, right
+    std::vector<QSpinBox*> dateFields; // font_height, top, bottom, left, right, days_to_add
+    QTableWidget* captionTable;        // caption, font_height, top, bottom, left, right
     LabelCanvas* canvas;
 
 private:

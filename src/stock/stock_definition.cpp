@@ -1,10 +1,5 @@
 #include "stock/stock_definition.h"
 
-#include "definition/definition_keys.h"
-#include "definition/definition_reader.h"
-
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 #include <cmath>
 
@@ -37,45 +32,7 @@ void PlaceBox(Item& item, const TLabelPaper& paper, double top, double bottom)
     item.font_height = std::max<std::int32_t>(1, Share(item.bottom - item.top, 0.8));
 }
 
-QString IntegerLine(const QString& key, std::int32_t value)
-{
-    return QStringLiteral("%1 = %2\n").arg(key).arg(value);
-}
-
-QString PaperText(const TLabelPaper& paper)
-{
-    return QStringLiteral("[LabelPaper]\nfont_name = ") + paper.font_name + u'\n'
-        + IntegerLine(QStringLiteral("width"), paper.width)
-        + IntegerLine(QStringLiteral("height"), paper.height)
-        + IntegerLine(QStringLiteral("top_margin"), paper.top_margin)
-        + IntegerLine(QStringLiteral("left_margin"), paper.left_margin)
-        + IntegerLine(QStringLiteral("label_width"), paper.label_width)
-        + IntegerLine(QStringLiteral("label_height"), paper.label_height)
-        + IntegerLine(QStringLiteral("columns"), paper.columns)
-        + IntegerLine(QStringLiteral("rows"), paper.rows)
-        + IntegerLine(QStringLiteral("column_margin"), paper.column_margin)
-        + IntegerLine(QStringLiteral("row_margin"), paper.row_margin);
-}
-
-template <typename Item> QString BoxText(const Item& item)
-{
-    return IntegerLine(QStringLiteral("font_height"), item.font_height)
-        + IntegerLine(QStringLiteral("top"), item.top)
-        + IntegerLine(QStringLiteral("bottom"), item.bottom)
-        + IntegerLine(QStringLiteral("left"), item.left)
-        + IntegerLine(QStringLiteral("right"), item.right);
-}
-
 } // namespace
-
-std::optional<LengthUnit> ParseLengthUnit(const QString& text)
-{
-    if (text == u"mm")
-        return LengthUnit::Millimetre;
-    if (text == u"0.1mm")
-        return LengthUnit::TenthMillimetre;
-    return std::nullopt;
-}
 
 TLabelDefinition DefinitionForStock(const StockEntry& entry, LengthUnit unit)
 {
@@ -100,45 +57,6 @@ TLabelDefinition DefinitionForStock(const StockEntry& entry, LengthUnit unit)
     PlaceBox(caption, paper, 0.55, 0.9);
     caption.caption = QStringLiteral("賞味期限");
     return definition;
-}
-
-QString DefinitionFileText(const TLabelDefinition& definition, const QString& comment)
-{
-    QString text = QStringLiteral("; ") + comment + u'\n' + PaperText(definition.paper);
-    if (definition.date.valid) {
-        text += QStringLiteral("\n[Date]\n") + BoxText(definition.date)
-            + IntegerLine(QStringLiteral("days_to_add"), definition.date.days_to_add);
-    }
-    for (int n = 0; n < kCaptionCount; ++n) {
-        const TLabelItem& item = definition.captions[n];
-        if (item.valid) {
-            text += QStringLiteral("\n[%1]\ncaption = ").arg(LabelStringSectionName(n))
-                + item.caption + u'\n' + BoxText(item);
-        }
-    }
-    return text;
-}
-
-std::optional<FileEncoding> ParseFileEncoding(const QString& text)
-{
-    if (text.compare(u"utf-8", Qt::CaseInsensitive) == 0)
-        return FileEncoding::Utf8WithMark;
-    if (text.compare(u"shift_jis", Qt::CaseInsensitive) == 0)
-        return FileEncoding::ShiftJis;
-    return std::nullopt;
-}
-
-std::optional<QByteArray> EncodeDefinition(const QString& text, FileEncoding encoding)
-{
-    if (encoding == FileEncoding::Utf8WithMark)
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QStringEncoder encoder("Shift_JIS", QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(text);
-    // The encoder puts a substitute in place of what it cannot map; reading back shows it.
-    QStringDecoder decoder("Shift_JIS", QStringConverter::Flag::Stateless);
-    if (encoder.hasError() || QString(decoder.decode(bytes)) != text)
-        return std::nullopt;
-    return bytes;
 }
 
 } // namespace labelon

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/set_command.h"
 
 #include "definition/test_files.h"
 
@@ -15,6 +16,11 @@ const QByteArray kSheet = QByteArray("\xEF\xBB\xBF")
                      "label_height = 371\r\ncolumns = 3\r\nrows = 8\r\ncolumn_margin = 0\r\n"
                      "row_margin = 0\r\n")
           .toUtf8();
+
+ValueChange Set(const char* section, const char* key, const QString& value)
+{
+    return {QString::fromLatin1(section), QString::fromLatin1(key), value};
+}
 
 QByteArray Contents(const QString& path)
 {
@@ -60,6 +66,15 @@ TEST(SetCommand, MissingFileFailsWithTheReason)
     EXPECT_EQ(result.exitCode, kExitFailed);
     EXPECT_TRUE(result.err.contains(QStringLiteral("none.txt")));
     EXPECT_FALSE(QFile::exists(files.path(QStringLiteral("none.txt"))));
+}
+
+TEST(ParseValueChange, SectionDotKeyEqualsValue)
+{
+    EXPECT_EQ(ParseValueChange(QStringLiteral("Date.top=5")), Set("Date", "top", "5"));
+    EXPECT_EQ(ParseValueChange(QStringLiteral("LabelString0.caption=A = B")),
+        Set("LabelString0", "caption", QStringLiteral("A = B")));
+    for (const char* malformed : {"Date.top", "top=5", ".top=5", "Date.=5", "=5"})
+        EXPECT_FALSE(ParseValueChange(QString::fromLatin1(malformed))) << malformed;
 }
 
 } // namespace

@@ -242,14 +242,5 @@ TEST(SaveDefinitionChanges, FailedWriteLeavesNoPartialFile)
 }
 #endif
 
-TEST(ParseValueChange, SectionDotKeyEqualsValue)
-{
-    EXPECT_EQ(ParseValueChange(QStringLiteral("Date.top=5")), Set("Date", "top", "5"));
-    EXPECT_EQ(ParseValueChange(QStringLiteral("LabelString0.caption=A = B")),
-        Set("LabelString0", "caption", QStringLiteral("A = B")));
-    for (const char* malformed : {"Date.top", "top=5", ".top=5", "Date.=5", "=5"})
-        EXPECT_FALSE(ParseValueChange(QString::fromLatin1(malformed))) << malformed;
-}
-
 } // namespace
 } // namespace labelon

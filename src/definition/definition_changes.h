@@ -1,0 +1,24 @@
+// What to write into a definition file so that it reads as an edited
+// definition: the values the editor saves, in the file format's order.
+#pragma once
+
+#include "definition/definition_format.h"
+#include "definition/definition_writer.h"
+#include "definition/label_definition.h"
+
+#include <QString>
+#include <vector>
+
+namespace labelon {
+
+// The values to write so that a file read as original reads as edited: only
+// changed keys of sections in use, every key of a section new to the file.
+// Empty with a reason when edited drops a section the file has in use.
+struct ChangeList {
+    std::vector<ValueChange> changes;
+    QString problem;
+};
+ChangeList ChangesBetween(const TLabelDefinition& original, const TLabelDefinition& edited,
+    const DefinitionFormat& format = LabelonFormat());
+
+} // namespace labelon
