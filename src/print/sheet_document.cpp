@@ -38,7 +38,8 @@ PdfResult MakeSheetPdf(const SheetDocument& document, const PageProgress& progre
         return {{},
             QStringLiteral("部数 %1 は多すぎます (%2 部まで)")
                 .arg(document.copies)
-                .arg(kMostCopies)};
+                .arg(kMostCopies),
+            {}};
     }
     PdfResult drawn = DrawOnePage(document);
     if (!drawn.problem.isEmpty() || document.copies <= 1) {
