@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <cerrno>
 
 namespace labelon {
 namespace {
@@ -51,6 +52,11 @@ FileContents ReadFile(const QString& path)
             FileProblem(PrintProblemKind::CalibrationUnreadable, path,
                 QStringLiteral("not a regular file"))};
     case RegularFileOutcome::OpenFailed:
+        // A file where a folder of the path should be: no calibration yet, and
+        // storing one says that the folder cannot be made.
+        if (read.error == ENOTDIR)
+            return {};
+        [[fallthrough]];
     case RegularFileOutcome::ReadFailed:
         return {{},
             FileProblem(

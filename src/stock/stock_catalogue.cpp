@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 
 namespace labelon {
 namespace {
@@ -200,6 +201,9 @@ StockCatalogue LoadStockCatalogue(const QString& userPath)
                                       .arg(userPath, QString::number(kLargestUserFile)));
         return catalogue;
     case RegularFileOutcome::OpenFailed:
+        if (user.error == ENOTDIR) // a file where a folder of the path should be: no user file
+            return catalogue;
+        [[fallthrough]];
     case RegularFileOutcome::ReadFailed:
         catalogue.problems.append(
             QStringLiteral("cannot read %1: %2").arg(userPath, SystemErrorText(user.error)));
