@@ -1,14 +1,16 @@
 #include "print/calibration_store.h"
 
+#include "platform/file_error_text.h"
+#include "platform/regular_file.h"
 #include "platform/whole_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <cerrno>
 
 namespace labelon {
 namespace {
@@ -35,15 +37,33 @@ PrintProblem FileProblem(PrintProblemKind kind, const QString& path, const QStri
 
 FileContents ReadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    // A named pipe or a device in its place is refused, never waited on or read without end.
+    const RegularFileRead read = ReadRegularFile(path, kLargestFile);
+    switch (read.outcome) {
+    case RegularFileOutcome::Ok:
+        break;
+    case RegularFileOutcome::Missing:
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, FileProblem(PrintProblemKind::CalibrationUnreadable, path, file.errorString())};
-    if (file.size() > kLargestFile)
+    case RegularFileOutcome::TooLarge:
         return {{}, FileProblem(PrintProblemKind::CalibrationTooLarge, path)};
+    case RegularFileOutcome::Folder:
+    case RegularFileOutcome::NotRegular:
+        return {{},
+            FileProblem(PrintProblemKind::CalibrationUnreadable, path,
+                QStringLiteral("not a regular file"))};
+    case RegularFileOutcome::OpenFailed:
+        // A file where a folder of the path should be: no calibration yet, and
+        // storing one says that the folder cannot be made.
+        if (read.error == ENOTDIR)
+            return {};
+        [[fallthrough]];
+    case RegularFileOutcome::ReadFailed:
+        return {{},
+            FileProblem(
+                PrintProblemKind::CalibrationUnreadable, path, SystemErrorText(read.error))};
+    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return {{}, FileProblem(PrintProblemKind::CalibrationNotJson, path, error.errorString())};
     const QJsonValue printers = document.object().value(kPrinters);

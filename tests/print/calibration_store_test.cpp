@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace labelon {
 namespace {
@@ -85,6 +87,46 @@ TEST(CalibrationStore, FilesThatAreNotCalibrationsAreReportedAndLeftAlone)
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->kind, PrintProblemKind::CalibrationNotJson);
     EXPECT_EQ(ReadBytes(path), QByteArray("{\"printers\": "));
+}
+
+// A named pipe, a device or a file far too large in the file's place is
+// reported at once, by reading and by storing, and nothing is written over it.
+TEST(CalibrationStore, WhatIsNotASmallRegularFileIsRefusedWithoutWaiting)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.json"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zeros = folder.filePath(QStringLiteral("zeros.json"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    const QString large = folder.filePath(QStringLiteral("large.json"));
+    WriteBytes(large, "{\"printers\": {}}" + QByteArray((1 << 20) + 1, ' '));
+    struct Case {
+        const char* name;
+        QString path;
+        PrintProblemKind kind;
+        QString detail;
+    };
+    using enum PrintProblemKind;
+    const Case cases[] = {
+        {"a named pipe", pipe, CalibrationUnreadable, QStringLiteral("not a regular file")},
+        {"a link to /dev/zero", zeros, CalibrationUnreadable, QStringLiteral("not a regular file")},
+        {"over a megabyte", large, CalibrationTooLarge, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StoredCalibration read = ReadCalibration(c.path, QStringLiteral("p"));
+        ASSERT_TRUE(read.problem.has_value());
+        EXPECT_EQ(read.problem->kind, c.kind);
+        EXPECT_EQ(read.problem->path, c.path);
+        EXPECT_EQ(read.problem->detail, c.detail);
+        const std::optional<PrintProblem> stored
+            = StoreCalibration(c.path, QStringLiteral("p"), {1, 1, 100, 100});
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->kind, c.kind);
+    }
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile())
+        << "the pipe is left in place";
+    EXPECT_EQ(QFileInfo(large).size(), (1 << 20) + 1 + 16);
 }
 
 TEST(CalibrationStore, WrittenWholeOrNotAtAll)

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace labelon {
 namespace {
@@ -77,6 +78,107 @@ TEST(StockCatalogue, UserFileAddsAndOverridesById)
     const StockCatalogue withBadFile = LoadStockCatalogue(notJson);
     EXPECT_EQ(withBadFile.entries.size(), shipped.entries.size());
     EXPECT_EQ(withBadFile.problems.size(), 1);
+}
+
+QString StockData(const char* name)
+{
+    return QStringLiteral(LABELON_TEST_DATA "/stock/data/") + QString::fromLatin1(name);
+}
+
+// Hostile user catalogues of one entry, "w" (id_tab's is "a\tb\nc"): each is
+// left out with its reason on one line, and the shipped list stays whole.
+TEST(StockCatalogue, EntriesOutOfBoundsOrOverManyLinesAreLeftOutWithTheReason)
+{
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"wrap_width.json", "paper's width and height must be from 1 to 10000 mm"},
+        {"huge_width.json", "paper's width and height must be from 1 to 10000 mm"},
+        {"neg.json", "paper's width and height must be from 1 to 10000 mm"},
+        {"str_num.json", "paper's width and height must be from 1 to 10000 mm"},
+        {"tiny.json", "paper's width and height must be from 1 to 10000 mm"},
+        {"wrap_label.json", "a label must be at least 1 mm a side and fit on the paper"},
+        {"wrap_pitch.json", "a label must be at least 1 mm a side and fit on the paper"},
+        {"pitch_lt_label.json", "a pitch must be at least the label's size"},
+        {"margin_huge.json", "margins must be 0 mm or more and within the paper"},
+        {"huge_cols.json", "the labels' grid runs past the paper's edge"},
+        {"float_cols.json", "columns and rows must be whole numbers, 1 or more"},
+        {"zero_cols.json", "columns and rows must be whole numbers, 1 or more"},
+        {"name_newline.json", "w: the id and the name must be one line"},
+        {"name_cr.json", "w: the id and the name must be one line"},
+        {"id_tab.json", "a\\u0009b\\u000ac: the id and the name must be one line"},
+    };
+    const StockCatalogue shipped = LoadStockCatalogue(QStringLiteral("/nonexistent/stock.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const StockCatalogue catalogue = LoadStockCatalogue(StockData(c.file));
+        EXPECT_EQ(catalogue.entries, shipped.entries);
+        ASSERT_EQ(catalogue.problems.size(), 1);
+        EXPECT_TRUE(catalogue.problems[0].contains(QString::fromUtf8(c.reason)))
+            << catalogue.problems[0].toStdString();
+        EXPECT_FALSE(catalogue.problems[0].contains(u'\n'));
+    }
+
+    // A name of any script is one line, and of two entries by one id the later is kept.
+    const StockCatalogue emoji = LoadStockCatalogue(StockData("emoji_name.json"));
+    EXPECT_TRUE(emoji.problems.isEmpty());
+    ASSERT_NE(FindStock(emoji, QStringLiteral("w")), nullptr);
+    EXPECT_EQ(FindStock(emoji, QStringLiteral("w"))->name, QString::fromUtf8("\xF0\x9F\x98\x80"));
+    const StockCatalogue twice = LoadStockCatalogue(StockData("dup.json"));
+    EXPECT_EQ(twice.entries.size(), shipped.entries.size() + 1);
+    ASSERT_NE(FindStock(twice, QStringLiteral("w")), nullptr);
+    EXPECT_EQ(FindStock(twice, QStringLiteral("w"))->name, QStringLiteral("second"));
+}
+
+// labelon-cli new from a refused entry writes nothing, and says why the entry was left out.
+TEST(NewDefinition, ARefusedEntryMakesNoFile)
+{
+    TestFiles files;
+    const QString config = files.path(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/labelon")));
+    ASSERT_TRUE(QFile::copy(
+        StockData("name_newline.json"), config + QStringLiteral("/labelon/stock.json")));
+    const QString output = files.path(QStringLiteral("new.txt"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const cli::CliResult made = cli::RunCli({QStringLiteral("new"), QStringLiteral("--stock"),
+        QStringLiteral("w"), QStringLiteral("-o"), output});
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(made.exitCode, cli::kExitFailed);
+    EXPECT_TRUE(made.err.contains(QStringLiteral("stock left out:"))) << made.err.toStdString();
+    EXPECT_TRUE(made.err.contains(QStringLiteral("no stock with id 'w'")))
+        << made.err.toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+}
+
+// A named pipe or a device in the user file's place is reported at once, as
+// is a file larger than any catalogue; the shipped list stays whole.
+TEST(StockCatalogue, AUserFileThatIsNotASmallRegularFileIsReportedWithoutWaiting)
+{
+    TestFiles files;
+    const QString pipe = files.path(QStringLiteral("pipe.json"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zeros = files.path(QStringLiteral("zeros.json"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    const QString large = files.write(QStringLiteral("large.json"),
+        QByteArray("{\"stock\": []}") + QByteArray((8 << 20) + 1, ' '));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {pipe, QStringLiteral("not a regular file")},
+        {zeros, QStringLiteral("not a regular file")},
+        {large, QStringLiteral("larger than 8388608 bytes")},
+    };
+    const StockCatalogue shipped = LoadStockCatalogue(QStringLiteral("/nonexistent/stock.json"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const StockCatalogue catalogue = LoadStockCatalogue(c.path);
+        EXPECT_EQ(catalogue.entries, shipped.entries);
+        EXPECT_EQ(catalogue.problems,
+            QStringList {QStringLiteral("cannot read %1: %2").arg(c.path, c.reason)});
+    }
 }
 
 // labelon-cli new for every entry, in both units, then the file is loaded.
