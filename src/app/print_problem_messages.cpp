@@ -69,7 +69,8 @@ QString PrintProblemMessage(const PrintProblem& problem)
             "同じ名前のファイルがないか、書き込みの権限があるかを確かめてください。")
             .arg(problem.path);
     case PrintProblemKind::CalibrationNotWritten:
-        return QStringLiteral("位置調整を %1 に保存できませんでした: %2")
+        return QStringLiteral("位置調整を %1 に保存できませんでした (%2)。"
+                              "ディスクの空きと書き込みの権限を確かめてください。")
             .arg(problem.path, WriteReasonInJapanese(problem.write));
     case PrintProblemKind::OffsetOutOfRange:
     case PrintProblemKind::ScaleOutOfRange:

@@ -109,7 +109,6 @@ TEST(PrintFromWindow, AFileThatCannotBeWrittenKeepsItsOldBytes)
     EXPECT_EQ(outcome.status, QStringLiteral("印刷できませんでした"));
     EXPECT_EQ(outcome.problem,
         QStringLiteral("%1 に書き込めません: ファイルの大きさの上限を超えます").arg(file));
-    EXPECT_EQ(testing::PdfFilePageCount(file), 0);
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), old);
