@@ -23,7 +23,10 @@ QString FileNameFromNative(const QByteArray& name)
     QString text;
     for (std::size_t i = 0; i < size;) {
         if (const std::size_t length = Utf8SequenceLength(bytes, size, i); length > 0) {
-            text += QString::fromUtf8(name.constData() + i, static_cast<qsizetype>(length));
+            // QString::fromUtf8 drops U+FEFF as a byte-order mark; in a name it is a character.
+            const QString character
+                = QString::fromUtf8(name.constData() + i, static_cast<qsizetype>(length));
+            text += character.isEmpty() ? QString(QChar(0xFEFF)) : character;
             i += length;
         } else {
             text += QChar(static_cast<char16_t>(kEscapedByteBase + bytes[i]));

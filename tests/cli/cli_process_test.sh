@@ -73,6 +73,27 @@ XDG_CONFIG_HOME="$work/config" bare "$cli" new --stock a4-2-210x148.5 \
 check "new -o that name again: the name's own byte in the refusal" \
     "$(LC_ALL=C grep -c $'\xfe[.]txt already exists' "$work/err")" 1
 
+# set edits the file named by exactly the bytes given, and no file whose name
+# reads alike: not U+FFFD for a byte that is not UTF-8, not the name without
+# its U+FEFF, not a mangled Shift_JIS name.
+mkdir "$work/set-names"
+for name in $'\xff.txt' $'\xef\xbf\xbd.txt' $'\xef\xbb\xbfx.txt' $'\x83\x89\x83\x78\x83\x8b.txt'; do
+    shown=$(printf '%s' "$name" | od -An -tx1 | tr -d ' \n')
+    for decoy in $'\xef\xbf\xbd.txt' x.txt; do
+        [ "$decoy" = "$name" ] || printf 'precious\n' >"$work/set-names/$decoy"
+    done
+    cp "$sheet" "$work/set-names/$name"
+    bare "$cli" set "$work/set-names/$name" LabelPaper.rows=3 >"$work/out" 2>"$work/err"
+    check "set on the name $shown: exit 0" "$?" 0
+    check "set on the name $shown: that file edited" \
+        "$(LC_ALL=C grep -ac '^rows *= *3' "$work/set-names/$name")" 1
+    for decoy in $'\xef\xbf\xbd.txt' x.txt; do
+        [ "$decoy" = "$name" ] && continue
+        check "set on the name $shown: $decoy untouched" "$(cat "$work/set-names/$decoy")" precious
+    done
+    rm -f "$work/set-names/"*
+done
+
 for option in --help -h; do
     bare "$cli" "$option" >"$work/out" 2>"$work/err"
     check "$option: done" "$?" 0

@@ -28,13 +28,16 @@ TEST(FileNameFromNative, KeepsEveryByteAndReadsUtf8AsQtDoes)
         {"an encoded surrogate", "\xED\xA0\x80", QString(xed) + xa0 + x80},
         {"an overlong slash", "\xC0\xAF", QString(xc0) + xaf},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", QString(xf4) + x90 + x80 + x80},
+        // A byte-order mark is a character of the name, wherever it stands.
+        {"a leading U+FEFF", "\xEF\xBB\xBFx.txt", QString(QChar(0xFEFF)) + QStringLiteral("x.txt")},
+        {"U+FEFF inside", "a\xEF\xBB\xBF", QStringLiteral("a") + QChar(0xFEFF)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString text = FileNameFromNative(c.bytes);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(NativeFileName(text), c.bytes);
-        if (QString::fromUtf8(c.bytes).toUtf8() == c.bytes) {
+        if (QString::fromUtf8(c.bytes).toUtf8() == c.bytes && !c.bytes.startsWith("\xEF\xBB\xBF")) {
             EXPECT_EQ(text, QFile::decodeName(c.bytes));
         }
     }
