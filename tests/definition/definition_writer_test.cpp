@@ -2,14 +2,10 @@
 
 #include "definition/definition_loader.h"
 #include "definition/test_files.h"
+#include "file_size_limit.h"
 
 #include <QDir>
 #include <QStringEncoder>
-
-#ifdef __unix__
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace labelon {
 namespace {
@@ -206,23 +202,6 @@ TEST(SaveDefinitionChanges, WritesOrLeavesTheFileAsItWas)
 }
 
 #ifdef __unix__
-// Writes fail with EFBIG beyond a file size limit, also for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved {};
-};
-
 TEST(SaveDefinitionChanges, FailedWriteLeavesNoPartialFile)
 {
     TestFiles files;
