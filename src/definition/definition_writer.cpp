@@ -4,6 +4,7 @@
 #include "definition/definition_keys.h"
 #include "definition/definition_loader.h"
 #include "definition/definition_reader.h"
+#include "definition/integer_value.h"
 #include "definition/text_file.h"
 #include "encoding/encoding_detect.h"
 #include "platform/file_error_text.h"
@@ -291,13 +292,73 @@ QStringList IgnoredSections(
     return ignored;
 }
 
+// What a key must read after the edit: the value set, as the reader takes it
+// (an integer by its value), or else what it read before the edit.
+std::optional<QString> ExpectedValue(const QString& section, const QString& key, ValueKind kind,
+    const std::vector<ValueChange>& changes, std::optional<QString> before)
+{
+    for (const ValueChange& change : changes) {
+        if (change.section != section || change.key != key)
+            continue;
+        before = change.value.trimmed();
+        if (kind == ValueKind::Integer) {
+            if (const std::optional<std::int32_t> number
+                = ParseIntegerValue(change.value.trimmed()))
+                before = QString::number(*number);
+        }
+    }
+    return before;
+}
+
+// A file can read back otherwise than it was written: new bytes can make the
+// encoding detector see another encoding (a Shift_JIS file whose only
+// Japanese is a half-width kana value reads as EUC-JP). Every value of a
+// section in use must read back as set, or as it read before.
+QString ReadBackProblem(const std::optional<TLabelDefinition>& before,
+    const TLabelDefinition& after, const std::vector<ValueChange>& changes,
+    const DefinitionFormat& format)
+{
+    QString problem;
+    ForEachSection(format, [&](const auto& section) {
+        ForEachNumber(section, [&](int number) {
+            const QString name = SectionName(section, number);
+            if (!problem.isEmpty() || !SectionValid(after, name, format))
+                return;
+            const bool wasUsed = before && SectionValid(*before, name, format);
+            for (const auto& key : section.keys) {
+                const std::optional<QString> expected
+                    = ExpectedValue(name, key.name, key.kind(), changes,
+                        wasUsed ? std::optional(ValueText(key, RecordOf(section, *before, number)))
+                                : std::nullopt);
+                const QString read = ValueText(key, RecordOf(section, after, number));
+                if (!expected || read.trimmed() == *expected)
+                    continue;
+                problem = QStringLiteral(
+                    "保存すると [%1] %2 が「%3」ではなく「%4」と読まれるため、保存しません。"
+                    "ファイルの文字コードが読み違えられます。日本語のコメントを 1 行加えるか、"
+                    "BOM 付きの UTF-8 で保存し直してから、もう一度変えてください。")
+                              .arg(name, key.name, *expected, read);
+                return;
+            }
+        });
+    });
+    return problem;
+}
+
 // The errors that would make the edited file refuse to load as meant: it
 // must load, and a changed section that was in use (or new) must stay so.
 // A section that was already ignored may be mended one value at a time.
-QString VerifyResult(const QByteArray& bytes, const std::vector<ValueChange>& changes,
-    const QStringList& ignoredBefore, const DefinitionFormat& format)
+QString VerifyResult(const QByteArray& original, const QByteArray& bytes,
+    const std::vector<ValueChange>& changes, const QStringList& ignoredBefore,
+    const DefinitionFormat& format)
 {
     const LoadResult load = LoadForCheck(QStringLiteral("edited"), bytes, format);
+    if (load.definition) {
+        const LoadResult before = LoadForCheck(QStringLiteral("original"), original, format);
+        if (QString problem = ReadBackProblem(before.definition, *load.definition, changes, format);
+            !problem.isEmpty())
+            return problem;
+    }
     bool refused = !load.loaded;
     for (const ValueChange& change : changes) {
         refused = refused
@@ -356,7 +417,8 @@ EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<Va
                 .arg(assembled.bytes.size())
                 .arg(kMaxDefinitionBytes)};
     }
-    if (const QString problem = VerifyResult(assembled.bytes, canonical, ignoredBefore, format);
+    if (const QString problem
+        = VerifyResult(original, assembled.bytes, canonical, ignoredBefore, format);
         !problem.isEmpty())
         return {std::nullopt, problem};
     return {std::move(assembled.bytes), {}};

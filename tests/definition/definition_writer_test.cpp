@@ -29,6 +29,14 @@ const QString kSheet = QStringLiteral("; 24面 シート\n"
                                       "[LabelString0]\ncaption = 賞味期限\nfont_height = 50\n"
                                       "top = 200\nbottom = 300\nleft = 0\nright = 700\n");
 
+// A sheet whose only Japanese is its caption: what tells its encoding apart.
+const QString kCaptionOnlyJapanese
+    = QStringLiteral("[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 2100\nheight = 2970\n"
+                     "top_margin = 0\nleft_margin = 0\nlabel_width = 700\nlabel_height = 371\n"
+                     "columns = 3\nrows = 8\ncolumn_margin = 0\nrow_margin = 0\n"
+                     "[LabelString0]\ncaption = 製造日\nfont_height = 50\n"
+                     "top = 200\nbottom = 300\nleft = 0\nright = 700\n");
+
 QString Rep(QString text, const char* from, const char* to)
 {
     return text.replace(QString::fromUtf8(from), QString::fromUtf8(to));
@@ -171,6 +179,10 @@ TEST(EditDefinitionBytes, RefusalsSayWhy)
             {Set("LabelPaper", "rows", QStringLiteral("3"))}, QStringLiteral("etUndecided")},
         {"UTF-16 that ends inside a character", Utf16(kSheet) + 'A',
             {Set("LabelPaper", "rows", QStringLiteral("3"))}, QStringLiteral("奇数バイト")},
+        // Half-width kana alone make Shift_JIS bytes that read as EUC-JP (渦).
+        {"a value that would read back otherwise", ShiftJis(kCaptionOnlyJapanese),
+            {Set("LabelString0", "caption", QStringLiteral("ｱｲ"))},
+            QStringLiteral("「ｱｲ」ではなく「渦」と読まれる")},
         {"a result larger than a file that loads", Utf8(kSheet),
             {Set("LabelString0", "caption", QString(600 * 1024, u'あ'))},
             QStringLiteral("1048576 バイト")},
@@ -181,6 +193,20 @@ TEST(EditDefinitionBytes, RefusalsSayWhy)
         EXPECT_TRUE(edited.problem.contains(c.reasonPart))
             << c.name << ": " << edited.problem.toStdString();
     }
+}
+
+// The way out the refusal names: with a line of Japanese beside it, the same
+// value is written and reads back as set.
+TEST(SaveDefinitionChanges, AJapaneseCommentKeepsTheEncodingTold)
+{
+    TestFiles files;
+    const QString path = files.write(QStringLiteral("sheet.txt"),
+        ShiftJis(QStringLiteral("; 製造日のラベル\n") + kCaptionOnlyJapanese));
+    ASSERT_EQ(SaveDefinitionChanges(path, {Set("LabelString0", "caption", QStringLiteral("ｱｲ"))}),
+        QString());
+    const LoadResult load = LoadDefinition(path);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_EQ(load.definition->captions[0].caption, QStringLiteral("ｱｲ"));
 }
 
 TEST(SaveDefinitionChanges, WritesOrLeavesTheFileAsItWas)
