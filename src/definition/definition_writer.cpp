@@ -67,11 +67,20 @@ std::optional<QByteArray> EncodeLine(const Layout& layout, const QString& text)
     return bytes;
 }
 
+// The bytes around a changed value, kept as they were: re-encoding them could
+// change them (Shift_JIS has two codes for some characters).
+struct KeptAround {
+    QByteArray before;
+    QString value;
+    QByteArray after;
+};
+
 struct Line {
     QByteArray bytes;     // without its line break
     QByteArray lineBreak; // empty for a last line without one
     QString text;
     bool changed = false;
+    std::optional<KeptAround> kept {}; // for a changed value, where its bytes were found
 };
 
 struct Document {
@@ -204,6 +213,36 @@ void AppendSection(Document& document, const QString& section)
     InsertLine(document, document.lines.size(), QStringLiteral("[%1]").arg(section));
 }
 
+// Where the value of a key line starts and ends in its bytes: after the '='
+// and the blanks that follow it, up to the blanks before a ';' or the end.
+// Neither byte can be part of a longer character in the encodings written
+// (Shift_JIS trail bytes are 0x40 and above). Nothing when the bytes around
+// do not read as the text around the value does.
+std::optional<KeptAround> KeptBytes(
+    const Layout& layout, const QByteArray& bytes, const QString& before, const QString& after)
+{
+    const int unit = layout.unitSize;
+    const qsizetype units = bytes.size() / unit;
+    const auto at = [&](qsizetype i) { return UnitAt(bytes, i * unit, layout); };
+    qsizetype start = 0;
+    while (start < units && at(start) != u'=')
+        ++start;
+    ++start;
+    while (start < units && at(start) <= 0x20)
+        ++start;
+    qsizetype end = start;
+    while (end < units && at(end) != u';')
+        ++end;
+    while (end > start && at(end - 1) <= 0x20)
+        --end;
+    if (start > units)
+        return std::nullopt;
+    KeptAround kept {bytes.left(start * unit), {}, bytes.mid(end * unit)};
+    if (DecodeLine(layout, kept.before) != before || DecodeLine(layout, kept.after) != after)
+        return std::nullopt;
+    return kept;
+}
+
 void Apply(Document& document, const ValueChange& change)
 {
     QStringList texts = document.texts();
@@ -217,8 +256,13 @@ void Apply(Document& document, const ValueChange& change)
     for (const qsizetype i : body) {
         if (const auto span = MatchKeyLine(texts[i], change.key)) {
             Line& line = document.lines[i];
-            line.text = line.text.left(span->start) + change.value
-                + line.text.mid(span->start + span->length);
+            const QString before = line.text.left(span->start);
+            const QString after = line.text.mid(span->start + span->length);
+            line.kept = line.changed ? std::nullopt
+                                     : KeptBytes(document.layout, line.bytes, before, after);
+            if (line.kept)
+                line.kept->value = change.value;
+            line.text = before + change.value + after;
             line.changed = true;
             return;
         }
@@ -238,13 +282,14 @@ Assembled Assemble(const Document& document)
     Assembled result {document.mark, {}};
     for (const Line& line : document.lines) {
         if (line.changed) {
-            const auto encoded = EncodeLine(document.layout, line.text);
+            const auto encoded
+                = EncodeLine(document.layout, line.kept ? line.kept->value : line.text);
             if (!encoded) {
                 return {{},
                     QStringLiteral("「%1」はこのファイルの文字コードでは書けない文字を含みます。")
                         .arg(line.text.trimmed())};
             }
-            result.bytes += *encoded;
+            result.bytes += line.kept ? line.kept->before + *encoded + line.kept->after : *encoded;
         } else {
             result.bytes += line.bytes;
         }

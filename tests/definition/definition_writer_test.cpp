@@ -117,6 +117,19 @@ TEST(EditDefinitionBytes, OnlyTheChangedValuesBytesDiffer)
     }
 }
 
+// Shift_JIS has two codes for some characters (NEC's and IBM's): a comment
+// on the changed line keeps the codes it was written with.
+TEST(EditDefinitionBytes, BytesAroundTheValueStayAsTheyWere)
+{
+    const QByteArray comment(" ; \x87\x90\xED\x40\xEE\xF9");
+    const QByteArray line = ShiftJis(QStringLiteral("caption = 賞味期限"));
+    const QByteArray original = ShiftJis(kSheet).replace(line, line + comment);
+    QByteArray expected = original;
+    expected.replace(line + comment, ShiftJis(QStringLiteral("caption = 製造日")) + comment);
+    EXPECT_EQ(
+        Edited(original, {Set("LabelString0", "caption", QStringLiteral("製造日"))}), expected);
+}
+
 TEST(EditDefinitionBytes, Utf16KeepsItsMarkAndByteOrder)
 {
     for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
