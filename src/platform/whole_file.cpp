@@ -7,9 +7,11 @@
 #ifdef Q_OS_UNIX
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 #else
@@ -46,7 +48,7 @@ WriteOutcome OutcomeOf(int error, WriteOutcome otherwise)
 
 // The descriptor's errno so far, or 0: every write checked, a short write
 // continued until the system says why it cannot go on.
-int WriteAll(int fd, const QByteArray& bytes)
+int WriteAllUnsynced(int fd, const QByteArray& bytes)
 {
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.constData() + done, bytes.size() - done);
@@ -58,6 +60,14 @@ int WriteAll(int fd, const QByteArray& bytes)
             return EIO;
         done += written;
     }
+    return 0;
+}
+
+// As WriteAllUnsynced, then synced.
+int WriteAll(int fd, const QByteArray& bytes)
+{
+    if (const int error = WriteAllUnsynced(fd, bytes); error != 0)
+        return error;
     // A disk that fills up may only say so when the data reaches it.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         return errno;
@@ -132,6 +142,63 @@ WriteResult CreateNewFile(const QString& path, const std::string& name, const QB
     return {WriteOutcome::Written, 0, path};
 }
 
+// Gives the new file the old one's owner, group and extended attributes
+// (user.* and the others the caller may set); false where one cannot be kept.
+bool KeepIdentity(int fd, const std::string& old, const struct stat& oldStat)
+{
+    if ((oldStat.st_uid != ::geteuid() || oldStat.st_gid != ::getegid())
+        && ::fchown(fd, oldStat.st_uid, oldStat.st_gid) != 0)
+        return false;
+    const ssize_t size = ::listxattr(old.c_str(), nullptr, 0);
+    if (size <= 0)
+        return true; // none, or a file system without them
+    std::vector<char> names(static_cast<std::size_t>(size));
+    const ssize_t listed = ::listxattr(old.c_str(), names.data(), names.size());
+    for (ssize_t at = 0; at < listed;) {
+        const char* name = names.data() + at;
+        at += static_cast<ssize_t>(std::strlen(name)) + 1;
+        const ssize_t length = ::getxattr(old.c_str(), name, nullptr, 0);
+        if (length < 0)
+            return false;
+        std::vector<char> value(static_cast<std::size_t>(length));
+        if (::getxattr(old.c_str(), name, value.data(), value.size()) != length
+            || ::fsetxattr(fd, name, value.data(), value.size(), 0) != 0)
+            return false;
+    }
+    return listed == size;
+}
+
+// Writes over the file itself: the way to keep a hard link, or an owner this
+// process cannot give a new file. The room for the bytes is taken first, so
+// that a full disk says so before an old byte changes.
+WriteResult WriteInPlace(const QString& path, const std::string& target, const QByteArray& bytes)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return Failure(path, errno, WriteOutcome::CannotCreate);
+    struct stat old { };
+    int error = ::fstat(fd, &old) == 0 ? 0 : errno;
+    if (error == 0 && bytes.size() > old.st_size) {
+        error = ::posix_fallocate(fd, 0, bytes.size());
+        if (error == EOPNOTSUPP || error == EINVAL)
+            error = 0; // a file system without it: write and see
+        if (error != 0 && ::ftruncate(fd, old.st_size) != 0)
+            error = errno;
+    }
+    if (error == 0) {
+        error = WriteAllUnsynced(fd, bytes);
+        if (error == 0 && ::ftruncate(fd, bytes.size()) != 0)
+            error = errno;
+    }
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    if (error != 0)
+        return Failure(path, error, WriteOutcome::WriteFailed);
+    return {WriteOutcome::Written, 0, path};
+}
+
 WriteResult ReplaceFile(const QString& path, const std::string& name, const QByteArray& bytes)
 {
     const std::string target = FinalTarget(name);
@@ -144,12 +211,21 @@ WriteResult ReplaceFile(const QString& path, const std::string& name, const QByt
     // A file its owner made read-only is not replaced behind its back.
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return Failure(path, errno, WriteOutcome::CannotCreate);
+    // A second name of the file would keep the old bytes after a rename.
+    if (exists && old.st_nlink > 1)
+        return WriteInPlace(path, target, bytes);
 
     const Created created = CreateBeside(target);
     if (created.fd < 0)
         return Failure(path, created.error, WriteOutcome::CannotCreate);
-    if (exists)
+    if (exists) {
         ::fchmod(created.fd, old.st_mode & 07777); // the new file keeps the old one's permissions
+        if (!KeepIdentity(created.fd, target, old)) {
+            ::close(created.fd);
+            ::unlink(created.name.c_str());
+            return WriteInPlace(path, target, bytes);
+        }
+    }
     int error = WriteAndClose(created.fd, bytes);
     if (error == 0 && ::rename(created.name.c_str(), target.c_str()) != 0)
         error = errno;

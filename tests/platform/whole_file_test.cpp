@@ -16,6 +16,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace labelon {
@@ -151,6 +152,59 @@ std::string NoMount(const QString&)
 WriteResult PlainWrite(const QString& path, const QByteArray& bytes)
 {
     return WriteWholeFile(path, bytes);
+}
+
+// A written file stays the file it was: its other names see the new bytes,
+// and it keeps its permissions, its owner and its extended attributes.
+TEST(WriteWholeFile, KeepsWhatTheFileIs)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sheet.txt"));
+    const QString other = folder.filePath(QStringLiteral("other name.txt"));
+    const QByteArray native = QFile::encodeName(path);
+    Put(path, "old\n");
+    ASSERT_EQ(::link(native.constData(), QFile::encodeName(other).constData()), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+    }
+    const bool attributes = ::setxattr(native.constData(), "user.labelon", "kept", 4, 0) == 0;
+
+    ASSERT_TRUE(WriteWholeFile(path, "new bytes\n").written());
+    EXPECT_EQ(Contents(path), "new bytes\n");
+    EXPECT_EQ(Contents(other), "new bytes\n") << "a hard link keeps seeing the file";
+    struct stat after { };
+    ASSERT_EQ(::stat(native.constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_nlink, 2u);
+    if (root) {
+        EXPECT_EQ(after.st_uid, 65534u);
+        EXPECT_EQ(after.st_gid, 65534u);
+    }
+    if (attributes) {
+        char value[8] = {};
+        EXPECT_EQ(::getxattr(native.constData(), "user.labelon", value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+    }
+
+    // One name alone: replaced, still with the owner and the attribute.
+    ASSERT_TRUE(QFile::remove(other));
+    ASSERT_TRUE(WriteWholeFile(path, "newer\n").written());
+    EXPECT_EQ(Contents(path), "newer\n");
+    ASSERT_EQ(::stat(native.constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(after.st_uid, 65534u);
+    }
+    if (attributes) {
+        char value[8] = {};
+        EXPECT_EQ(::getxattr(native.constData(), "user.labelon", value, sizeof value), 4);
+    }
+    if (!root || !attributes) {
+        std::cout << "SKIPPED: " << (root ? "" : "the owner (needs root) ")
+                  << (attributes ? "" : "extended attributes (not on this file system)") << "\n";
+    }
 }
 
 TEST(WriteWholeFile, FaultsLeaveTheOldFileWholeAndNameTheReason)
