@@ -72,6 +72,10 @@ QString PrintProblemMessage(const PrintProblem& problem)
         return QStringLiteral("位置調整を %1 に保存できませんでした (%2)。"
                               "ディスクの空きと書き込みの権限を確かめてください。")
             .arg(problem.path, WriteReasonInJapanese(problem.write));
+    case PrintProblemKind::CalibrationBusy:
+        return QStringLiteral("ほかのプログラムが %1 を書き換えているため、位置調整を保存しません"
+                              "でした。終わるのを待ってから、もう一度保存してください。")
+            .arg(problem.path);
     case PrintProblemKind::OffsetOutOfRange:
     case PrintProblemKind::ScaleOutOfRange:
         return RangeMessage(problem);

@@ -52,6 +52,10 @@ QString PrintProblemText(const PrintProblem& problem)
         return QStringLiteral("cannot make the folder of %1").arg(problem.path);
     case PrintProblemKind::CalibrationNotWritten:
         return WriteFailureInEnglish(problem.write);
+    case PrintProblemKind::CalibrationBusy:
+        return QStringLiteral(
+            "%1 is being changed by another program (process %2); try again when it is done")
+            .arg(problem.path, problem.detail);
     case PrintProblemKind::OffsetOutOfRange:
     case PrintProblemKind::ScaleOutOfRange:
         return RangeText(problem);

@@ -8,10 +8,13 @@
 #include "definition/text_file.h"
 #include "encoding/encoding_detect.h"
 #include "platform/file_error_text.h"
+#include "platform/file_lock.h"
 #include "platform/whole_file.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 
 namespace labelon {
 namespace {
@@ -337,18 +340,22 @@ QStringList IgnoredSections(
     return ignored;
 }
 
-// What a key must read after the edit: the value set, as the reader takes it
-// (an integer by its value), or else what it read before the edit.
-std::optional<QString> ExpectedValue(const QString& section, const QString& key, ValueKind kind,
-    const std::vector<ValueChange>& changes, std::optional<QString> before)
+// What a key must read after the edit: the value set for it (or for another
+// key that fills the same field), as the reader takes it (an integer by its
+// value), or else what it read before the edit.
+template <typename Record>
+std::optional<QString> ExpectedValue(const SectionFormat<Record>& section, const QString& name,
+    const KeyFormat<Record>& key, const std::vector<ValueChange>& changes,
+    std::optional<QString> before)
 {
     for (const ValueChange& change : changes) {
-        if (change.section != section || change.key != key)
+        const auto changed = std::find_if(section.keys.begin(), section.keys.end(),
+            [&](const KeyFormat<Record>& k) { return k.name == change.key; });
+        if (change.section != name || changed == section.keys.end() || changed->field != key.field)
             continue;
         before = change.value.trimmed();
-        if (kind == ValueKind::Integer) {
-            if (const std::optional<std::int32_t> number
-                = ParseIntegerValue(change.value.trimmed()))
+        if (key.kind() == ValueKind::Integer) {
+            if (const std::optional<std::int32_t> number = ParseIntegerValue(*before))
                 before = QString::number(*number);
         }
     }
@@ -371,10 +378,9 @@ QString ReadBackProblem(const std::optional<TLabelDefinition>& before,
                 return;
             const bool wasUsed = before && SectionValid(*before, name, format);
             for (const auto& key : section.keys) {
-                const std::optional<QString> expected
-                    = ExpectedValue(name, key.name, key.kind(), changes,
-                        wasUsed ? std::optional(ValueText(key, RecordOf(section, *before, number)))
-                                : std::nullopt);
+                const std::optional<QString> expected = ExpectedValue(section, name, key, changes,
+                    wasUsed ? std::optional(ValueText(key, RecordOf(section, *before, number)))
+                            : std::nullopt);
                 const QString read = ValueText(key, RecordOf(section, after, number));
                 if (!expected || read.trimmed() == *expected)
                     continue;
@@ -471,18 +477,30 @@ EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<Va
 
 QString SaveDefinitionChanges(const QString& path, const std::vector<ValueChange>& changes)
 {
-    const FileBytes file = ReadFileBytes(path);
-    if (!file.bytes) {
-        const QString why = file.messages.empty() ? QString() : file.messages.front().text;
-        return QStringLiteral("%1 を読めません。%2").arg(path, why);
+    QString problem;
+    const std::optional<LockTimeout> busy = WithFileLock(path, [&] {
+        const FileBytes file = ReadFileBytes(path);
+        if (!file.bytes) {
+            const QString why = file.messages.empty() ? QString() : file.messages.front().text;
+            problem = QStringLiteral("%1 を読めません。%2").arg(path, why);
+            return;
+        }
+        const EditedBytes edited = EditDefinitionBytes(*file.bytes, changes);
+        if (!edited.bytes) {
+            problem = edited.problem;
+        } else if (*edited.bytes != *file.bytes) {
+            const WriteResult written = WriteWholeFile(path, *edited.bytes);
+            problem = written.written() ? QString() : WriteFailureInJapanese(written);
+        }
+    });
+    if (busy) {
+        return QStringLiteral("ほかのプログラム (プロセス %1) が %2 を書き換えているため、"
+                              "保存しませんでした。終わるのを待ってから、もう一度保存してください"
+                              " (%3 を使っているプログラムです)。")
+            .arg(busy->holder)
+            .arg(path, busy->lockPath);
     }
-    const EditedBytes edited = EditDefinitionBytes(*file.bytes, changes);
-    if (!edited.bytes)
-        return edited.problem;
-    if (*edited.bytes == *file.bytes)
-        return {};
-    const WriteResult written = WriteWholeFile(path, *edited.bytes);
-    return written.written() ? QString() : WriteFailureInJapanese(written);
+    return problem;
 }
 
 } // namespace labelon

@@ -1,6 +1,7 @@
 #include "print/calibration_store.h"
 
 #include "platform/file_error_text.h"
+#include "platform/file_lock.h"
 #include "platform/regular_file.h"
 #include "platform/whole_file.h"
 
@@ -118,11 +119,12 @@ StoredCalibration ReadCalibration(const QString& path, const QString& printer)
     return {calibration, {}};
 }
 
-std::optional<PrintProblem> StoreCalibration(
+namespace {
+
+// The read-modify-write of the file, while this process holds its lock.
+std::optional<PrintProblem> StoreLocked(
     const QString& path, const QString& printer, const Calibration& calibration)
 {
-    if (std::optional<PrintProblem> outOfRange = CalibrationProblem(calibration))
-        return outOfRange;
     FileContents contents = ReadFile(path);
     if (contents.problem)
         return contents.problem;
@@ -135,13 +137,28 @@ std::optional<PrintProblem> StoreCalibration(
         });
     contents.root.insert(kPrinters, printers);
 
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return FileProblem(PrintProblemKind::CalibrationFolderNotMade, path);
     const WriteResult written = WriteWholeFile(path, QJsonDocument(contents.root).toJson());
     if (written.written())
         return std::nullopt;
     PrintProblem problem = FileProblem(PrintProblemKind::CalibrationNotWritten, path);
     problem.write = written;
+    return problem;
+}
+
+} // namespace
+
+std::optional<PrintProblem> StoreCalibration(
+    const QString& path, const QString& printer, const Calibration& calibration)
+{
+    if (std::optional<PrintProblem> outOfRange = CalibrationProblem(calibration))
+        return outOfRange;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return FileProblem(PrintProblemKind::CalibrationFolderNotMade, path);
+    std::optional<PrintProblem> problem;
+    const std::optional<LockTimeout> busy
+        = WithFileLock(path, [&] { problem = StoreLocked(path, printer, calibration); });
+    if (busy)
+        return FileProblem(PrintProblemKind::CalibrationBusy, path, QString::number(busy->holder));
     return problem;
 }
 

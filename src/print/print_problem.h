@@ -18,6 +18,7 @@ enum class PrintProblemKind {
     CalibrationMalformed,       // printer: its entry is not two pairs of numbers
     CalibrationFolderNotMade,   //
     CalibrationNotWritten,      // write: what the file write met
+    CalibrationBusy,            // detail: the process that kept it locked
     // A calibration outside its range (x, y; printer and path when it was read from the file).
     OffsetOutOfRange,
     ScaleOutOfRange,
@@ -61,6 +62,7 @@ inline constexpr PrintProblemKind kEveryPrintProblemKind[] = {
     PrintProblemKind::CalibrationMalformed,
     PrintProblemKind::CalibrationFolderNotMade,
     PrintProblemKind::CalibrationNotWritten,
+    PrintProblemKind::CalibrationBusy,
     PrintProblemKind::OffsetOutOfRange,
     PrintProblemKind::ScaleOutOfRange,
     PrintProblemKind::SchedulerUnreachable,

@@ -1,6 +1,7 @@
 #include "settings/profile_file.h"
 
 #include "platform/file_error_text.h"
+#include "platform/file_lock.h"
 #include "platform/regular_file.h"
 #include "platform/whole_file.h"
 
@@ -57,15 +58,22 @@ QByteArray ReadProfileFile(const QString& path)
 
 QString WriteProfileEntries(const QString& path, const std::vector<ProfileEntry>& entries)
 {
-    const Existing existing = ExistingProfile(path);
-    if (!existing.problem.isEmpty())
-        return existing.problem;
-    const ProfileEdit edit = WithProfileEntries(existing.bytes, entries);
-    if (!edit.error.isEmpty())
-        return edit.error;
-    if (edit.profile == existing.bytes && QFileInfo::exists(path))
-        return {};
-    return SaveWhole(path, edit.profile);
+    QString problem;
+    const auto busy = WithFileLock(path, [&] {
+        const Existing existing = ExistingProfile(path);
+        if (!existing.problem.isEmpty()) {
+            problem = existing.problem;
+            return;
+        }
+        const ProfileEdit edit = WithProfileEntries(existing.bytes, entries);
+        if (!edit.error.isEmpty())
+            problem = edit.error;
+        else if (edit.profile != existing.bytes || !QFileInfo::exists(path))
+            problem = SaveWhole(path, edit.profile);
+    });
+    if (busy)
+        return QStringLiteral("ほかのラベロン (プロセス %1) が書き込み中です").arg(busy->holder);
+    return problem;
 }
 
 } // namespace labelon

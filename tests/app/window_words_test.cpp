@@ -94,6 +94,7 @@ TEST(WindowWords, EveryPrintProblemIsJapaneseAndNamesItsDetails)
         {CalibrationMalformed, {kPath, printer}},
         {CalibrationFolderNotMade, {kPath}},
         {CalibrationNotWritten, {kPath}},
+        {CalibrationBusy, {kPath}},
         {OffsetOutOfRange, {kPath, printer, QStringLiteral("80, -1.5 mm")}},
         {ScaleOutOfRange, {kPath, printer, QStringLiteral("80, -1.5 %")}},
         {SchedulerUnreachable, {QStringLiteral("「localhost:631」")}},

@@ -43,6 +43,7 @@ TEST(PrintProblemText, EachKindNamesItsCause)
         {CalibrationMalformed, {QStringLiteral("malformed"), QStringLiteral("'office'"), kPath}},
         {CalibrationFolderNotMade, {QStringLiteral("cannot make the folder"), kPath}},
         {CalibrationNotWritten, {QStringLiteral("cannot write"), kPath, denied}},
+        {CalibrationBusy, {kPath, QStringLiteral("being changed by another program")}},
         {OffsetOutOfRange,
             {QStringLiteral("the calibration of 'office' in ") + kPath,
                 QStringLiteral("within -50 to 50 mm"), QStringLiteral("not 80,0")}},
