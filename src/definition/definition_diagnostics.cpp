@@ -229,7 +229,7 @@ private:
         const QList<qsizetype> body = SectionBodyLines(m_lines, header);
         const std::map<QString, qsizetype> keyLines = checkBodyLines(section, body);
         bool invalid = false;
-        for (const KeySpec& key : KeysOf(section, m_format)) {
+        for (const KnownKey& key : KeysOf(section, m_format)) {
             const auto found = keyLines.find(key.name);
             if (found == keyLines.end() && key.hasDefault)
                 continue;
@@ -260,13 +260,14 @@ private:
         const QString& section, const QList<qsizetype>& body)
     {
         std::map<QString, qsizetype> keyLines;
-        const std::vector<KeySpec> keys = KeysOf(section, m_format);
+        const std::vector<KnownKey> keys = KeysOf(section, m_format);
         for (const qsizetype i : body) {
             const QString content = Content(m_lines[i]);
             if (content.isEmpty())
                 continue;
-            const auto matched = std::find_if(keys.begin(), keys.end(),
-                [&](const KeySpec& key) { return MatchKeyLine(m_lines[i], key.name).has_value(); });
+            const auto matched = std::find_if(keys.begin(), keys.end(), [&](const KnownKey& key) {
+                return MatchKeyLine(m_lines[i], key.name).has_value();
+            });
             if (matched == keys.end()) {
                 checkUnreadLine(section, i, content);
                 continue;
@@ -300,14 +301,14 @@ private:
             return;
         }
         QStringList names;
-        for (const KeySpec& key : KeysOf(section, m_format))
+        for (const KnownKey& key : KeysOf(section, m_format))
             names.append(key.name);
         add(index, section, written, Severity::Warning,
             QStringLiteral("%1 は [%2] では使われないキーです。").arg(written, section)
                 + DidYouMean(NearestName(written, names)));
     }
 
-    bool checkValue(const QString& section, const KeySpec& key, qsizetype index)
+    bool checkValue(const QString& section, const KnownKey& key, qsizetype index)
     {
         const QString& line = m_lines[index];
         const ValueSpan span = *MatchKeyLine(line, key.name);

@@ -13,9 +13,10 @@ bool SameAsciiName(QStringView name, QStringView known)
     return name.compare(known, Qt::CaseInsensitive) == 0;
 }
 
-template <typename Record> std::vector<KeySpec> Specs(const SectionFormat<Record>& section)
+template <typename Record>
+std::vector<KnownKey> KnownKeysOfSection(const SectionFormat<Record>& section)
 {
-    std::vector<KeySpec> keys;
+    std::vector<KnownKey> keys;
     for (const KeyFormat<Record>& key : section.keys)
         keys.push_back({key.name, key.kind(), key.defaultValue.has_value()});
     return keys;
@@ -41,13 +42,13 @@ QString CanonicalSectionName(QStringView name, const DefinitionFormat& format)
     return {};
 }
 
-std::vector<KeySpec> KeysOf(QStringView canonicalSection, const DefinitionFormat& format)
+std::vector<KnownKey> KeysOf(QStringView canonicalSection, const DefinitionFormat& format)
 {
-    std::vector<KeySpec> keys;
+    std::vector<KnownKey> keys;
     ForEachSection(format, [&](const auto& section) {
         ForEachNumber(section, [&](int number) {
             if (SectionName(section, number) == canonicalSection)
-                keys = Specs(section);
+                keys = KnownKeysOfSection(section);
         });
     });
     return keys;
@@ -56,7 +57,7 @@ std::vector<KeySpec> KeysOf(QStringView canonicalSection, const DefinitionFormat
 QString CanonicalKeyName(
     QStringView canonicalSection, QStringView name, const DefinitionFormat& format)
 {
-    for (const KeySpec& key : KeysOf(canonicalSection, format)) {
+    for (const KnownKey& key : KeysOf(canonicalSection, format)) {
         if (SameAsciiName(name, key.name))
             return key.name;
     }

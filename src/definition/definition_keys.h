@@ -11,7 +11,7 @@
 
 namespace labelon {
 
-struct KeySpec {
+struct KnownKey {
     QString name;
     ValueKind kind;
     bool hasDefault = false; // a file may leave it out
@@ -23,7 +23,7 @@ QStringList KnownSectionNames(const DefinitionFormat& format = LabelonFormat());
 // case), in its own spelling; empty when the program does not read it.
 QString CanonicalSectionName(QStringView name, const DefinitionFormat& format = LabelonFormat());
 // The keys of a known section in the order they are read; empty otherwise.
-std::vector<KeySpec> KeysOf(
+std::vector<KnownKey> KeysOf(
     QStringView canonicalSection, const DefinitionFormat& format = LabelonFormat());
 // The key of the section that name stands for, in its own spelling, or empty.
 QString CanonicalKeyName(QStringView canonicalSection, QStringView name,

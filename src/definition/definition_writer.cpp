@@ -327,14 +327,12 @@ LoadResult LoadForCheck(
 }
 
 // Sections present in the original but ignored when it loads.
-QStringList IgnoredSections(
-    const QByteArray& original, const QStringList& originalLines, const DefinitionFormat& format)
+QStringList IgnoredSections(const std::optional<TLabelDefinition>& before,
+    const QStringList& originalLines, const DefinitionFormat& format)
 {
-    const LoadResult before = LoadForCheck(QStringLiteral("original"), original, format);
     QStringList ignored;
     for (const QString& section : KnownSectionNames(format)) {
-        if (SectionExists(originalLines, section)
-            && !SectionUsable(before.definition, section, format))
+        if (SectionExists(originalLines, section) && !SectionUsable(before, section, format))
             ignored.append(section);
     }
     return ignored;
@@ -399,14 +397,13 @@ QString ReadBackProblem(const std::optional<TLabelDefinition>& before,
 // The errors that would make the edited file refuse to load as meant: it
 // must load, and a changed section that was in use (or new) must stay so.
 // A section that was already ignored may be mended one value at a time.
-QString VerifyResult(const QByteArray& original, const QByteArray& bytes,
+QString VerifyResult(const std::optional<TLabelDefinition>& before, const QByteArray& bytes,
     const std::vector<ValueChange>& changes, const QStringList& ignoredBefore,
     const DefinitionFormat& format)
 {
     const LoadResult load = LoadForCheck(QStringLiteral("edited"), bytes, format);
     if (load.definition) {
-        const LoadResult before = LoadForCheck(QStringLiteral("original"), original, format);
-        if (QString problem = ReadBackProblem(before.definition, *load.definition, changes, format);
+        if (QString problem = ReadBackProblem(before, *load.definition, changes, format);
             !problem.isEmpty())
             return problem;
     }
@@ -444,7 +441,10 @@ EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<Va
     Parsed parsed = ParseDocument(original);
     if (!parsed.document)
         return {std::nullopt, parsed.problem};
-    const QStringList ignoredBefore = IgnoredSections(original, parsed.document->texts(), format);
+    // Read once: what was ignored before, and what every value read before.
+    const LoadResult before = LoadForCheck(QStringLiteral("original"), original, format);
+    const QStringList ignoredBefore
+        = IgnoredSections(before.definition, parsed.document->texts(), format);
     std::vector<ValueChange> canonical;
     for (const ValueChange& change : changes) {
         const auto known = Canonical(change, format);
@@ -469,7 +469,7 @@ EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<Va
                 .arg(kMaxDefinitionBytes)};
     }
     if (const QString problem
-        = VerifyResult(original, assembled.bytes, canonical, ignoredBefore, format);
+        = VerifyResult(before.definition, assembled.bytes, canonical, ignoredBefore, format);
         !problem.isEmpty())
         return {std::nullopt, problem};
     return {std::move(assembled.bytes), {}};
