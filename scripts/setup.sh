@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
-    libcups2-dev libqpdf-dev
+    libcups2-dev libqpdf-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev libuchardet-dev libfontconfig-dev
     fonts-noto-cjk
     cups cups-client printer-driver-cups-pdf poppler-utils
