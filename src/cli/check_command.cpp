@@ -58,8 +58,15 @@ QString LayoutJson(const TLabelDefinition& definition, QDate printDate)
     QStringList items;
     for (int i = 0; i < layout.count; ++i)
         items.append(PlacedTextJson(layout.items[i]));
+    const std::vector<DatedItem> dated = DatedItems(definition, printDate);
+    QStringList dates;
+    for (const DatedItem& item : dated)
+        dates.append(json::String(item.text));
+    // [Date]'s text; without [Date], the print date as it has always been shown.
+    const QString date = definition.date.valid ? dated.front().text : FormatPrintDate(printDate);
     return json::Object({
-        {"date", json::String(FormatPrintDate(printDate))},
+        {"date", json::String(date)},
+        {"dates", json::Array(dates)},
         {"items", json::Array(items)},
     });
 }

@@ -41,8 +41,10 @@ QString SectionText(const SectionFormat<Record>& section, int number, const Reco
 {
     QString text = QStringLiteral("[%1] ; %2\n")
                        .arg(SectionName(section, number), record.valid ? u"used" : u"not used");
-    for (const KeyFormat<Record>& key : section.keys)
-        text += QStringLiteral("%1 = %2\n").arg(key.name, ValueText(key, record));
+    for (const KeyFormat<Record>& key : section.keys) {
+        if (!IsAtDefault(key, record))
+            text += QStringLiteral("%1 = %2\n").arg(key.name, ValueText(key, record));
+    }
     return text;
 }
 

@@ -197,7 +197,8 @@ private:
             if (section.numbers > 0 && name.startsWith(section.name, Qt::CaseInsensitive)) {
                 range
                     = QStringLiteral("見出しは %1 から %2 までです。")
-                          .arg(SectionName(section, 0), SectionName(section, section.numbers - 1));
+                          .arg(SectionName(section, section.firstNumber),
+                              SectionName(section, section.numbers - 1));
             }
         });
         return range;
@@ -320,6 +321,10 @@ private:
         }
         if (key.kind == ValueKind::Integer && !ParseIntegerValue(value)) {
             add(index, section, key.name, Severity::Error, NotAnIntegerText(key.name, value));
+            return false;
+        }
+        if (const auto problem = key.valueProblem ? key.valueProblem(value) : std::nullopt) {
+            add(index, section, key.name, Severity::Error, *problem);
             return false;
         }
         return true;

@@ -10,8 +10,11 @@ template <typename Record>
 QString SectionText(const SectionFormat<Record>& section, int number, const Record& record)
 {
     QString text = QStringLiteral("[%1]\n").arg(SectionName(section, number));
-    for (const KeyFormat<Record>& key : section.keys)
-        text += QStringLiteral("%1 = %2\n").arg(key.name, ValueText(key, record));
+    for (const KeyFormat<Record>& key : section.keys) {
+        // Optional keys are written only where they change something.
+        if (!IsAtDefault(key, record))
+            text += QStringLiteral("%1 = %2\n").arg(key.name, ValueText(key, record));
+    }
     return text;
 }
 

@@ -1,5 +1,8 @@
 #include "definition/definition_format.h"
 
+#include "dates/date_text.h"
+#include "definition/integer_value.h"
+
 namespace labelon {
 namespace {
 
@@ -43,14 +46,79 @@ SectionFormat<TLabelPaper> PaperFormat()
         [](TLabelDefinition& d, int) -> P& { return d.paper; }};
 }
 
+QString DateFormatProblemText(const DateFormatProblem& problem, const QString& format)
+{
+    using Kind = DateFormatProblem::Kind;
+    const QString at = QStringLiteral("format の %1 文字目: ").arg(problem.position + 1);
+    const QChar c = format.at(problem.position);
+    switch (problem.kind) {
+    case Kind::UnclosedPattern:
+        return at + QStringLiteral("「{」を閉じる「}」がありません。");
+    case Kind::UnopenedPattern:
+        return at
+            + QStringLiteral("「}」の前に「{」がありません。括弧そのものは「}}」と書きます。");
+    case Kind::EmptyPattern:
+        return at + QStringLiteral("「{}」の中に日付のパターンがありません。");
+    case Kind::UnclosedQuote:
+        return at + QStringLiteral("「'」で始まる文字列が閉じていません。");
+    case Kind::UnknownField:
+        return at
+            + QStringLiteral("「%1」は日付のパターンの文字ではありません。"
+                             "そのまま印字する文字は '…' で囲みます。")
+                  .arg(c);
+    case Kind::TimeField:
+        return at + QStringLiteral("「%1」は時刻の項目です。日付には時刻がありません。").arg(c);
+    }
+    return at;
+}
+
+std::optional<QString> FormatProblem(const QString& format)
+{
+    if (const auto problem = CheckDateFormat(format))
+        return DateFormatProblemText(*problem, format);
+    return std::nullopt;
+}
+
+std::optional<QString> MonthOnlyProblem(const QString& value)
+{
+    const auto number = ParseIntegerValue(value);
+    if (number && *number != 0 && *number != 1)
+        return QStringLiteral("month_only は 0 (日付) か 1 (年月) です。");
+    return std::nullopt;
+}
+
+// The keys of a date item after its box. [Date] must give days_to_add; the
+// others are optional, and in [Date1] .. [Date3] days_to_add is too.
+std::vector<KeyFormat<TDateItem>> DateKeys(std::optional<QString> daysDefault)
+{
+    using D = TDateItem;
+    const QString zero = QStringLiteral("0");
+    return Joined(BoxKeys<D>(),
+        {
+            {QStringLiteral("days_to_add"), &D::days_to_add,
+                QStringLiteral("加算日数 (days_to_add)"), daysDefault},
+            {QStringLiteral("months_to_add"), &D::months_to_add, QStringLiteral("加算月数"), zero},
+            {QStringLiteral("years_to_add"), &D::years_to_add, QStringLiteral("加算年数"), zero},
+            {QStringLiteral("format"), &D::format, QStringLiteral("書式"), QString(),
+                &FormatProblem},
+            {QStringLiteral("month_only"), &D::month_only, QStringLiteral("年月のみ"), zero,
+                &MonthOnlyProblem},
+        });
+}
+
 SectionFormat<TDateItem> DateFormat()
 {
     using D = TDateItem;
     return {QStringLiteral("Date"), 0, false, QStringLiteral("日付"), "date",
-        Joined(BoxKeys<D>(),
-            {{QStringLiteral("days_to_add"), &D::days_to_add,
-                QStringLiteral("加算日数 (days_to_add)")}}),
-        [](TLabelDefinition& d, int) -> D& { return d.date; }};
+        DateKeys(std::nullopt), [](TLabelDefinition& d, int) -> D& { return d.date; }};
+}
+
+SectionFormat<TDateItem> ExtraDateFormat()
+{
+    using D = TDateItem;
+    return {QStringLiteral("Date"), kExtraDateCount + 1, false, QStringLiteral("日付"),
+        "extra_dates", DateKeys(QStringLiteral("0")),
+        [](TLabelDefinition& d, int number) -> D& { return d.extraDates[number - 1]; }, 1};
 }
 
 SectionFormat<TLabelItem> CaptionFormat()
@@ -67,7 +135,8 @@ SectionFormat<TLabelItem> CaptionFormat()
 
 const DefinitionFormat& LabelonFormat()
 {
-    static const DefinitionFormat format {PaperFormat(), DateFormat(), CaptionFormat()};
+    static const DefinitionFormat format {
+        PaperFormat(), DateFormat(), ExtraDateFormat(), CaptionFormat()};
     return format;
 }
 

@@ -27,6 +27,9 @@ template <typename Record> struct KeyFormat {
     // What a file without the key reads, as written in a file; without one
     // the key must be there for the section to be valid.
     std::optional<QString> defaultValue {};
+    // Why a value of the right kind is still refused (the section is then
+    // ignored), for the problems list; none for a value that is accepted.
+    std::optional<QString> (*valueProblem)(const QString& value) = nullptr;
 
     ValueKind kind() const
     {
@@ -37,17 +40,19 @@ template <typename Record> struct KeyFormat {
 
 template <typename Record> struct SectionFormat {
     QString name;          // the header; a numbered section appends its number
-    int numbers = 0;       // 0 for one section, else sections name0 .. name(numbers - 1)
+    int numbers = 0; // 0 for one section, else name<firstNumber> .. name<numbers - 1>
     bool required = false; // a file without it does not load
     QString title;         // for the editor and its messages
     const char* jsonName = nullptr;
     std::vector<KeyFormat<Record>> keys; // in the order they are read and written
     Record& (*record)(TLabelDefinition& definition, int number) = nullptr;
+    int firstNumber = 0; // of numbered sections: Date1 .. Date3 start at 1
 };
 
 struct DefinitionFormat {
     SectionFormat<TLabelPaper> paper;
     SectionFormat<TDateItem> date;
+    SectionFormat<TDateItem> extraDates;
     SectionFormat<TLabelItem> captions;
 };
 
@@ -59,6 +64,7 @@ template <typename Visit> void ForEachSection(const DefinitionFormat& format, Vi
 {
     visit(format.paper);
     visit(format.date);
+    visit(format.extraDates);
     visit(format.captions);
 }
 
@@ -66,7 +72,7 @@ template <typename Visit> void ForEachSection(const DefinitionFormat& format, Vi
 template <typename Record, typename Visit>
 void ForEachNumber(const SectionFormat<Record>& section, Visit&& visit)
 {
-    for (int number = 0; number < std::max(section.numbers, 1); ++number)
+    for (int number = section.firstNumber; number < std::max(section.numbers, 1); ++number)
         visit(number);
 }
 
@@ -89,6 +95,13 @@ template <typename Record> QString ValueText(const KeyFormat<Record>& key, const
     if (const auto* text = std::get_if<QString Record::*>(&key.field))
         return record.*(*text);
     return QString::number(record.*std::get<std::int32_t Record::*>(key.field));
+}
+
+// Whether a file may leave the key out, with the record as without it.
+template <typename Record>
+bool IsAtDefault(const KeyFormat<Record>& key, const Record& record)
+{
+    return key.defaultValue && ValueText(key, record) == *key.defaultValue;
 }
 
 template <typename Record>

@@ -18,7 +18,7 @@ std::vector<KnownKey> KnownKeysOfSection(const SectionFormat<Record>& section)
 {
     std::vector<KnownKey> keys;
     for (const KeyFormat<Record>& key : section.keys)
-        keys.push_back({key.name, key.kind(), key.defaultValue.has_value()});
+        keys.push_back({key.name, key.kind(), key.defaultValue.has_value(), key.valueProblem});
     return keys;
 }
 

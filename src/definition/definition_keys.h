@@ -15,6 +15,7 @@ struct KnownKey {
     QString name;
     ValueKind kind;
     bool hasDefault = false; // a file may leave it out
+    std::optional<QString> (*valueProblem)(const QString& value) = nullptr;
 };
 
 // LabelPaper, Date, LabelString0 .. LabelString9, in the order they are read.

@@ -97,11 +97,14 @@ std::optional<QString> FindKeyText(const QStringList& body, QStringView key)
 template <typename Record>
 bool ReadKey(const KeyFormat<Record>& key, Record& record, const QStringList& body)
 {
-    const QString value
-        = FindKeyText(body, key.name).value_or(key.defaultValue.value_or(QString()));
+    const std::optional<QString> written = FindKeyText(body, key.name);
+    const QString value = written.value_or(key.defaultValue.value_or(QString()));
+    if (written && key.valueProblem && key.valueProblem(value))
+        return false;
     if (const auto* text = std::get_if<QString Record::*>(&key.field)) {
         record.*(*text) = value;
-        return !value.isEmpty();
+        // A default may be empty; a value written in the file may not.
+        return !value.isEmpty() || (!written && key.defaultValue);
     }
     const auto integer = ParseIntegerValue(value);
     if (!integer)

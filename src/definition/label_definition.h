@@ -26,7 +26,9 @@ struct TLabelPaper {
     bool operator==(const TLabelPaper&) const = default;
 };
 
-// The printed date, section [Date]. Box edges may come in either order.
+// A printed date, sections [Date] and [Date1] to [Date3]. Box edges may come
+// in either order. The date is the base date plus the years, the months and
+// the days to add; its text is the format's, or yy/MM/dd without one.
 struct TDateItem {
     bool valid = false;
     std::int32_t font_height = 0;
@@ -35,6 +37,10 @@ struct TDateItem {
     std::int32_t left = 0;
     std::int32_t right = 0;
     std::int32_t days_to_add = 0;
+    std::int32_t months_to_add = 0;
+    std::int32_t years_to_add = 0;
+    QString format {};           // date patterns in braces, see dates/date_text.h
+    std::int32_t month_only = 0; // 1: the last month ending on or before the date
 
     bool operator==(const TDateItem&) const = default;
 };
@@ -53,10 +59,12 @@ struct TLabelItem {
 };
 
 inline constexpr int kCaptionCount = 10;
+inline constexpr int kExtraDateCount = 3; // [Date1] .. [Date3]
 
 struct TLabelDefinition {
     TLabelPaper paper;
     TDateItem date;
+    std::array<TDateItem, kExtraDateCount> extraDates; // [Date1] .. [Date3]
     std::array<TLabelItem, kCaptionCount> captions;
 
     bool operator==(const TLabelDefinition&) const = default;

@@ -1,5 +1,7 @@
 #include "definition/print_date.h"
 
+#include "dates/date_offsets.h"
+
 #include <algorithm>
 
 namespace labelon {
@@ -16,7 +18,9 @@ QDate LastPrintDate()
 
 QDate DefaultPrintDate(const TDateItem& date, QDate today)
 {
-    const QDate printDate = date.valid ? today.addDays(date.days_to_add) : today;
+    const QDate printDate = date.valid
+        ? AddOffsets(today, {date.years_to_add, date.months_to_add, date.days_to_add})
+        : today;
     return std::clamp(printDate, FirstPrintDate(), LastPrintDate());
 }
 

@@ -12,8 +12,8 @@ namespace labelon {
 QDate FirstPrintDate();
 QDate LastPrintDate();
 
-// Today plus days_to_add when the date item is valid, else today, kept
-// within the range above.
+// Today plus the date item's years, months and days to add when it is
+// valid, else today, kept within the range above.
 QDate DefaultPrintDate(const TDateItem& date, QDate today);
 
 } // namespace labelon

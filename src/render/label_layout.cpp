@@ -15,14 +15,6 @@
 namespace labelon {
 namespace {
 
-// printf's "%.2d": at least two digits, the sign in front of them.
-QString TwoDigits(int value)
-{
-    const QString digits
-        = QString::number(std::abs(static_cast<qint64>(value))).rightJustified(2, u'0');
-    return value < 0 ? u'-' + digits : digits;
-}
-
 std::int64_t MeasuredWidth(
     const QFont& face, std::int32_t height, const QString& text, const QPaintDevice& device)
 {
@@ -192,12 +184,6 @@ std::int64_t CentredOffset(std::int32_t edge1, std::int32_t edge2, std::int64_t 
     return start + (span - size) / 2; // C++ division truncates toward zero: -5 halves to -2
 }
 
-QString FormatPrintDate(QDate date)
-{
-    const int year = date.year() >= 2000 ? date.year() - 2000 : date.year();
-    return TwoDigits(year) + u'/' + TwoDigits(date.month()) + u'/' + TwoDigits(date.day());
-}
-
 int BuildLabelLayout(
     TLabelLayout& layout, QPainter& painter, const TLabelDefinition& definition, QDate printDate)
 {
@@ -206,9 +192,10 @@ int BuildLabelLayout(
     const QFont face = painter.font();
     const QPaintDevice& device = *painter.device();
 
-    if (const TDateItem& date = definition.date; date.valid) {
-        layout.items[layout.count++] = PlaceText(face, device, FormatPrintDate(printDate),
-            date.font_height, date.left, date.right, date.top, date.bottom);
+    for (const DatedItem& dated : DatedItems(definition, printDate)) {
+        const TDateItem& date = *dated.item;
+        layout.items[layout.count++] = PlaceText(face, device, dated.text, date.font_height,
+            date.left, date.right, date.top, date.bottom);
     }
     for (const TLabelItem& caption : definition.captions) {
         if (caption.valid) {

@@ -2,6 +2,7 @@
 // then drawn into every selected label of the sheet.
 #pragma once
 
+#include "definition/date_items.h"
 #include "definition/label_definition.h"
 
 #include <QDate>
@@ -23,7 +24,7 @@ struct TPlacedText {
     QString text;
 };
 
-inline constexpr int kMaxPlacedTexts = 1 + kCaptionCount;
+inline constexpr int kMaxPlacedTexts = 1 + kExtraDateCount + kCaptionCount;
 
 struct TLabelLayout {
     TLabelPaper paper;
@@ -40,9 +41,6 @@ inline constexpr int kSelectableGridSize = 8;
 // Where a text of the given size starts so that it is centred between two
 // box edges given in either order; halving truncates toward zero.
 std::int64_t CentredOffset(std::int32_t edge1, std::int32_t edge2, std::int64_t size);
-
-// "%.2d/%.2d/%.2d" of year, month, day, with 2000 taken off years from 2000 on.
-QString FormatPrintDate(QDate date);
 
 // Measures on the painter's device under its current mapping, in the face the
 // painter's font has; only the font's size is changed. Returns the count.

@@ -33,6 +33,12 @@ TEST(CheckCommand, JsonHasEveryFieldInOrder)
         R"({"valid": true, "font_height": 5, "top": 18, "bottom": 26, "left": 0, "right": 63, "caption": "賞味期限"})")};
     for (int n = 1; n < 10; ++n)
         captions.append(blankCaption);
+    const QString offsetsAndForm = QStringLiteral(
+        R"("months_to_add": 0, "years_to_add": 0, "month_only": 0, "format": "")");
+    const QString blankDate
+        = QStringLiteral(R"({"valid": false, "font_height": 0, "top": 0, "bottom": 0, )"
+                         R"("left": 0, "right": 0, "days_to_add": 0, )")
+        + offsetsAndForm + u'}';
     const QString expected = QStringLiteral(R"({"file": ")") + file
         + QStringLiteral(
             R"(", "encoding": "etSJIS", "loaded": true, "messages": [], "error": null, )"
@@ -41,8 +47,10 @@ TEST(CheckCommand, JsonHasEveryFieldInOrder)
             R"("columns": 3, "rows": 8, "column_margin": 3, "row_margin": 0, )"
             R"("font_name": "Noto Sans CJK JP"}, )"
             R"("date": {"valid": true, "font_height": 6, "top": 3, "bottom": 12, )"
-            R"("left": 0, "right": 63, "days_to_add": 0}, "captions": [)")
-        + captions.join(u", ") + QStringLiteral("]}, ");
+            R"("left": 0, "right": 63, "days_to_add": 0, )")
+        + offsetsAndForm + QStringLiteral(R"(}, "extra_dates": [)")
+        + QStringList {blankDate, blankDate, blankDate}.join(u", ")
+        + QStringLiteral(R"(], "captions": [)") + captions.join(u", ") + QStringLiteral("]}, ");
     EXPECT_TRUE(result.out.startsWith(expected)) << result.out.toStdString();
 
     // The layout's widths depend on the installed face; its shape does not.

@@ -90,15 +90,19 @@ TEST(DefinitionFormat, AFictitiousKeyIsReadAndChecked)
 TEST(DefinitionFormat, AFictitiousKeyIsReported)
 {
     const DefinitionFormat format = WithFictitiousKeys();
-    const TLabelDefinition read = *Load(kPaper + kDate + kCaptions, format).definition;
+    const QString skip5 = QStringLiteral("skip = 5\n");
+    const TLabelDefinition read = *Load(kPaper + kDate + skip5 + kCaptions, format).definition;
     const QString text = cli::DefinitionText(read, format);
     EXPECT_TRUE(text.contains(QStringLiteral("right = 700\nlot = L-7\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("days_to_add = 2\nskip = 2\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("days_to_add = 5\nskip = 5\n"))) << text.toStdString();
     const QString json = cli::DefinitionJson(read, format);
     EXPECT_TRUE(json.contains(QStringLiteral("\"caption\": \"L-7\", \"lot\": \"L-7\"}")))
         << json.toStdString();
-    EXPECT_TRUE(json.contains(QStringLiteral("\"days_to_add\": 2, \"skip\": 2}")))
+    EXPECT_TRUE(json.contains(QStringLiteral("\"days_to_add\": 5, ")) && json.contains(QStringLiteral("\"skip\": 5, ")))
         << json.toStdString();
+    // At its default, an optional key is left out of the text, as a file may leave it out.
+    const TLabelDefinition atDefault = *Load(kPaper + kDate + kCaptions, format).definition;
+    EXPECT_FALSE(cli::DefinitionText(atDefault, format).contains(QStringLiteral("skip")));
     EXPECT_FALSE(cli::DefinitionText(read).contains(QStringLiteral("lot")));
     EXPECT_FALSE(cli::DefinitionJson(read).contains(QStringLiteral("lot")));
 }
@@ -120,12 +124,14 @@ TEST(DefinitionFormat, AFictitiousKeyIsWritten)
                      .bytes)
         << "the program's own format refuses the key";
 
-    TLabelDefinition definition = *Load(kPaper + kDate + kCaptions, format).definition;
+    TLabelDefinition definition
+        = *Load(kPaper + kDate + QStringLiteral("skip = 2\n") + kCaptions, format).definition;
+    definition.date.days_to_add = 3;
     const QString text = DefinitionFileText(definition, QStringLiteral("lot"), format);
     EXPECT_TRUE(text.contains(
         QStringLiteral("[LabelString0]\ncaption = L-7\n") + kBox + QStringLiteral("lot = L-7\n")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("days_to_add = 2\nskip = 2\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("days_to_add = 3\nskip = 3\n"))) << text.toStdString();
 
     TLabelDefinition later = definition;
     later.date.days_to_add = 4;
