@@ -128,21 +128,35 @@ std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
     return prepared;
 }
 
+Reach ItemReach(const TPlacedText& item)
+{
+    const std::int64_t h = std::abs(std::int64_t {item.font_height});
+    return {item.x - h, item.x + item.width + h + 1, item.y - h, item.y + 2 * h + 1};
+}
+
 Reach TextReach(
     const TLabelLayout& layout, const std::array<PreparedText, kMaxPlacedTexts>& prepared)
 {
     Reach reach;
     for (int i = 0; i < layout.count; ++i) {
-        const TPlacedText& item = layout.items[i];
         if (!prepared[i].drawn)
             continue;
-        const std::int64_t h = std::abs(std::int64_t {item.font_height});
-        reach.left = std::min(reach.left, item.x - h);
-        reach.right = std::max(reach.right, item.x + item.width + h + 1);
-        reach.top = std::min(reach.top, item.y - h);
-        reach.bottom = std::max(reach.bottom, item.y + 2 * h + 1);
+        const Reach item = ItemReach(layout.items[i]);
+        reach.left = std::min(reach.left, item.left);
+        reach.right = std::max(reach.right, item.right);
+        reach.top = std::min(reach.top, item.top);
+        reach.bottom = std::max(reach.bottom, item.bottom);
     }
     return reach;
+}
+
+// Whether a text of the label at origin can reach into the area. Labels are
+// visited when any of their texts can; the others are not handed to Qt,
+// which would shape them only to clip them away.
+bool ReachesInto(const Reach& reach, LabelOrigin origin, const UnitArea& area)
+{
+    return origin.x + reach.right > area.x && origin.x + reach.left < area.x + area.width
+        && origin.y + reach.bottom > area.y && origin.y + reach.top < area.y + area.height;
 }
 
 // The outlines of the text as the device sizes its font: a path is laid out
@@ -327,6 +341,10 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
             text.drawn = text.drawn && text.size != RasterSize::Outlines;
     }
 
+    std::array<Reach, kMaxPlacedTexts> reaches;
+    for (int i = 0; i < layout.count; ++i)
+        reaches[i] = ItemReach(layout.items[i]);
+
     for (std::int64_t row = labels.rows.first(); row < labels.rows.range.end;
          row += labels.rows.step) {
         for (std::int64_t column = labels.columns.first(); column < labels.columns.range.end;
@@ -335,7 +353,7 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
                 continue;
             const LabelOrigin origin = LabelOriginAt(paper, column, row);
             for (int i = 0; i < layout.count; ++i) {
-                if (!prepared[i].drawn)
+                if (!prepared[i].drawn || !ReachesInto(reaches[i], origin, visible))
                     continue;
                 const TPlacedText& item = layout.items[i];
                 DrawText(painter, prepared[i],
