@@ -62,6 +62,13 @@ bool DrawsNothing(const TPlacedText& item)
 // glyphs of that size under an even mapping.
 constexpr qreal kLargestRasterGlyph = 256;
 
+// Qt keeps rendered glyphs up to an em of this many pixels (judged by the
+// area: the em times the square root of the mapping's determinant). Larger
+// ones it fills from their outlines on every call, shaping the text and
+// loading each outline anew for every label; those texts are filled here
+// from one outline made for all the labels, which looks the same.
+constexpr qreal kLargestCachedGlyphEm = 64;
+
 // A text taller than this many pixels is four times the side of the largest
 // picture: a picture shows at most a sliver of one of its strokes, and
 // filling outlines that large, once for each label, takes minutes. It is
@@ -86,8 +93,15 @@ PixelsPerUnit DevicePixelsPerUnit(const QPainter& painter)
     return {std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())};
 }
 
+// The em of a font, in device pixels as Qt judges a glyph's size.
+qreal EmPixels(const QPainter& painter, const ScaledFont& font)
+{
+    const qreal em = font.font.pointSizeF() * painter.device()->logicalDpiY() / 72 * font.scale;
+    return em * std::sqrt(std::abs(painter.combinedTransform().determinant()));
+}
+
 // PDF and printers keep their text as text and are never asked.
-RasterSize RasterSizeOf(const QPainter& painter, qreal cell)
+RasterSize RasterSizeOf(const QPainter& painter, const ScaledFont& font, qreal cell)
 {
     if (painter.paintEngine()->type() != QPaintEngine::Raster)
         return RasterSize::Glyphs;
@@ -97,7 +111,8 @@ RasterSize RasterSizeOf(const QPainter& painter, qreal cell)
         return RasterSize::TooLarge;
     if (pixels < kSmallestRasterText)
         return RasterSize::TooSmall;
-    return pixels > kLargestRasterGlyph ? RasterSize::Outlines : RasterSize::Glyphs;
+    const bool large = pixels > kLargestRasterGlyph || EmPixels(painter, font) > kLargestCachedGlyphEm;
+    return large ? RasterSize::Outlines : RasterSize::Glyphs;
 }
 
 struct PreparedText {
@@ -120,7 +135,7 @@ std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
         const ScaledFont font = LabelFont(painter.font(), layout.items[i].font_height, device);
         const QFontMetricsF metrics(font.font, &device);
         const qreal cell = metrics.height() * font.scale;
-        const RasterSize size = RasterSizeOf(painter, cell);
+        const RasterSize size = RasterSizeOf(painter, font, cell);
         const bool drawn = !DrawsNothing(layout.items[i]) && size != RasterSize::TooLarge
             && size != RasterSize::TooSmall;
         prepared[i] = {font, metrics.ascent(), cell, std::nullopt, size, drawn};
@@ -267,13 +282,21 @@ IndexSteps OnePerPixel(IndexRange range, std::int64_t pitch, qreal pixelsPerUnit
 // area get their texts, which bounds the work by the labels in sight.
 constexpr std::int64_t kMostTextVisits = 400000;
 
-// A text drawn from its outlines (taller than kLargestRasterGlyph pixels)
-// costs a millisecond and more, growing with its size: about one of these
-// units for each 2048 pixels of its height, and one more. A picture of at
-// most 2^25 pixels holds a few hundred such texts side by side; beyond this
-// many units they lie over one another many times, a smear in which no text
-// can be read, and are left out.
+// A text drawn from its outlines (an em over kLargestCachedGlyphEm pixels)
+// costs from tens of microseconds to a millisecond and more, growing with its
+// size: about one of these units for each 2048 pixels of its height, and one
+// more. A picture holds side by side at most one such text for each
+// kLargestCachedGlyphEm² of its pixels; beyond four times that many units
+// (and never fewer than kMostOutlineWork) the texts lie over one another many
+// times, a smear in which no text can be read, and are left out.
 constexpr qreal kMostOutlineWork = 1024;
+
+qreal MostOutlineWork(const QPaintDevice& device)
+{
+    const qreal pixels = static_cast<qreal>(device.width()) * device.height();
+    return std::max(
+        kMostOutlineWork, 4 * pixels / (kLargestCachedGlyphEm * kLargestCachedGlyphEm));
+}
 
 qreal OutlineWork(const PreparedText& text, qreal pixelsPerUnit)
 {
@@ -326,17 +349,18 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
         return;
     const TLabelPaper& paper = layout.paper;
     const PixelsPerUnit scale = DevicePixelsPerUnit(painter);
+    const qreal mostOutlineWork = MostOutlineWork(*painter.device());
     qreal outlineWork = 0; // for each label
     for (int i = 0; i < layout.count; ++i)
         outlineWork += OutlineWork(prepared[i], std::max(scale.x, scale.y));
     const auto tooMuchWork = [&](const LabelSteps& labels) {
         return labels.count() > kMostTextVisits
-            || static_cast<qreal>(labels.count()) * outlineWork > kMostOutlineWork;
+            || static_cast<qreal>(labels.count()) * outlineWork > mostOutlineWork;
     };
     LabelSteps labels = LabelsReaching(paper, TextReach(layout, prepared), visible, scale);
     if (tooMuchWork(labels))
         labels = LabelsReaching(paper, OwnBox(paper), visible, scale);
-    if (static_cast<qreal>(labels.count()) * outlineWork > kMostOutlineWork) {
+    if (static_cast<qreal>(labels.count()) * outlineWork > mostOutlineWork) {
         for (PreparedText& text : prepared)
             text.drawn = text.drawn && text.size != RasterSize::Outlines;
     }
