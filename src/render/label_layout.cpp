@@ -291,18 +291,72 @@ constexpr std::int64_t kMostTextVisits = 400000;
 // times, a smear in which no text can be read, and are left out.
 constexpr qreal kMostOutlineWork = 1024;
 
-qreal MostOutlineWork(const QPaintDevice& device)
+// Texts drawn as glyphs cost a few microseconds each, but a mapping that
+// squeezes labels together under long texts can stack a million of them on
+// a small picture. Each covers its box's pixels (no more than the picture's);
+// beyond this many times the picture's pixels (and never fewer than a
+// thousand of the largest glyph texts) they lie over one another many times,
+// a smear, and are left out. Texts of real labels cover a picture about once.
+constexpr qreal kMostGlyphCover = 64;
+
+// What drawing the texts of one label costs, in the units of each budget.
+struct TextWork {
+    qreal outlines = 0;
+    qreal glyphCover = 0; // pixels
+};
+
+qreal PicturePixels(const QPaintDevice& device)
 {
-    const qreal pixels = static_cast<qreal>(device.width()) * device.height();
-    return std::max(
-        kMostOutlineWork, 4 * pixels / (kLargestCachedGlyphEm * kLargestCachedGlyphEm));
+    return static_cast<qreal>(device.width()) * device.height();
 }
 
-qreal OutlineWork(const PreparedText& text, qreal pixelsPerUnit)
+TextWork WorkPerLabel(const TLabelLayout& layout,
+    const std::array<PreparedText, kMaxPlacedTexts>& prepared, PixelsPerUnit scale,
+    qreal picturePixels)
 {
-    if (!text.drawn || text.size != RasterSize::Outlines)
-        return 0;
-    return 1 + text.cell * pixelsPerUnit / 2048;
+    TextWork work;
+    for (int i = 0; i < layout.count; ++i) {
+        const PreparedText& text = prepared[i];
+        if (!text.drawn)
+            continue;
+        if (text.size == RasterSize::Outlines)
+            work.outlines += 1 + text.cell * std::max(scale.x, scale.y) / 2048;
+        else if (text.size == RasterSize::Glyphs) {
+            const qreal box = static_cast<qreal>(layout.items[i].width) * scale.x * text.cell * scale.y;
+            work.glyphCover += std::clamp<qreal>(box, 1, picturePixels);
+        }
+    }
+    return work;
+}
+
+TextWork WorkBudget(qreal picturePixels)
+{
+    const qreal largestGlyphText = kLargestCachedGlyphEm * kLargestCachedGlyphEm;
+    return {std::max(kMostOutlineWork, 4 * picturePixels / largestGlyphText),
+        std::max(1024 * largestGlyphText, kMostGlyphCover * picturePixels)};
+}
+
+// Which kinds of text the labels would draw beyond their budget.
+struct Overrun {
+    bool outlines = false;
+    bool glyphs = false;
+    bool any() const { return outlines || glyphs; }
+};
+
+Overrun OverrunOf(std::int64_t labels, const TextWork& perLabel, const TextWork& budget)
+{
+    const auto count = static_cast<qreal>(labels);
+    return {count * perLabel.outlines > budget.outlines,
+        count * perLabel.glyphCover > budget.glyphCover};
+}
+
+void LeaveOut(std::array<PreparedText, kMaxPlacedTexts>& prepared, const Overrun& overrun)
+{
+    for (PreparedText& text : prepared) {
+        if ((overrun.outlines && text.size == RasterSize::Outlines)
+            || (overrun.glyphs && text.size == RasterSize::Glyphs))
+            text.drawn = false;
+    }
 }
 
 struct LabelSteps {
@@ -349,21 +403,13 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
         return;
     const TLabelPaper& paper = layout.paper;
     const PixelsPerUnit scale = DevicePixelsPerUnit(painter);
-    const qreal mostOutlineWork = MostOutlineWork(*painter.device());
-    qreal outlineWork = 0; // for each label
-    for (int i = 0; i < layout.count; ++i)
-        outlineWork += OutlineWork(prepared[i], std::max(scale.x, scale.y));
-    const auto tooMuchWork = [&](const LabelSteps& labels) {
-        return labels.count() > kMostTextVisits
-            || static_cast<qreal>(labels.count()) * outlineWork > mostOutlineWork;
-    };
+    const qreal picturePixels = PicturePixels(*painter.device());
+    const TextWork perLabel = WorkPerLabel(layout, prepared, scale, picturePixels);
+    const TextWork budget = WorkBudget(picturePixels);
     LabelSteps labels = LabelsReaching(paper, TextReach(layout, prepared), visible, scale);
-    if (tooMuchWork(labels))
+    if (labels.count() > kMostTextVisits || OverrunOf(labels.count(), perLabel, budget).any())
         labels = LabelsReaching(paper, OwnBox(paper), visible, scale);
-    if (static_cast<qreal>(labels.count()) * outlineWork > mostOutlineWork) {
-        for (PreparedText& text : prepared)
-            text.drawn = text.drawn && text.size != RasterSize::Outlines;
-    }
+    LeaveOut(prepared, OverrunOf(labels.count(), perLabel, budget));
 
     std::array<Reach, kMaxPlacedTexts> reaches;
     for (int i = 0; i < layout.count; ++i)
