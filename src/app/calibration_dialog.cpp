@@ -108,9 +108,8 @@ QImage CalibrationCorner(const TLabelPaper& paper, QSizeF paperMm, const Calibra
         return image;
     // The first label's corner a third of the way in, the part shown kept on the paper.
     const QPointF corner = FirstLabelCornerMm(paper, paperMm);
-    const QPointF originMm(
-        std::clamp(corner.x() - cornerMm.width() / 3, 0.0,
-            std::max(0.0, paperMm.width() - cornerMm.width())),
+    const QPointF originMm(std::clamp(corner.x() - cornerMm.width() / 3, 0.0,
+                               std::max(0.0, paperMm.width() - cornerMm.width())),
         std::clamp(corner.y() - cornerMm.height() / 3, 0.0,
             std::max(0.0, paperMm.height() - cornerMm.height())));
     QPainter painter(&image);

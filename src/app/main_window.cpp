@@ -163,7 +163,8 @@ void TForm1::updateStatus()
 // Only once a printer has been chosen: asking for the default one costs start-up time.
 void TForm1::updateCalibrationStatus()
 {
-    CalibrationStatus->setText(m_printer ? CalibrationInUseText(m_printer->printerName()) : QString());
+    CalibrationStatus->setText(
+        m_printer ? CalibrationInUseText(m_printer->printerName()) : QString());
 }
 
 void TForm1::ShowStatusMessage(const QString& text)

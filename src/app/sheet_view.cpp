@@ -492,7 +492,8 @@ void SheetView::keyPressEvent(QKeyEvent* event)
         changeSelection([&](SheetSelection& s) { s.Set(cell, used); });
         return;
     }
-    const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const Qt::KeyboardModifiers others
+        = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (others == Qt::NoModifier) {
         if (const std::optional<LabelCell> cell = labelForKey(key)) {
             moveFocus(*cell, event->modifiers() & Qt::ShiftModifier);

@@ -29,8 +29,7 @@ QString LinesText(const std::vector<int>& lines)
 
 bool SameCause(const Problem& a, const Problem& b)
 {
-    return a.section == b.section && a.key == b.key && a.severity == b.severity
-        && a.text == b.text;
+    return a.section == b.section && a.key == b.key && a.severity == b.severity && a.text == b.text;
 }
 
 // Errors (what refused the file or a section) before warnings, each cause once.

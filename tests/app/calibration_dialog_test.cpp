@@ -122,9 +122,11 @@ TEST(CalibrationStatus, SaysWhenThePrinterPrintsCalibrated)
     QStandardPaths::setTestModeEnabled(true);
     QFile::remove(CalibrationFilePath());
     EXPECT_EQ(CalibrationInUseText(QStringLiteral("office")), QString()) << "no file";
-    ASSERT_FALSE(StoreCalibration(CalibrationFilePath(), QStringLiteral("office"), {1.5, 0, 100, 100}));
+    ASSERT_FALSE(
+        StoreCalibration(CalibrationFilePath(), QStringLiteral("office"), {1.5, 0, 100, 100}));
     ASSERT_FALSE(StoreCalibration(CalibrationFilePath(), QStringLiteral("plain"), {}));
-    EXPECT_EQ(CalibrationInUseText(QStringLiteral("office")), QStringLiteral("位置調整あり (office)"));
+    EXPECT_EQ(
+        CalibrationInUseText(QStringLiteral("office")), QStringLiteral("位置調整あり (office)"));
     EXPECT_EQ(CalibrationInUseText(QStringLiteral("plain")), QString()) << "nothing moved";
     EXPECT_EQ(CalibrationInUseText(QStringLiteral("other")), QString()) << "no entry";
     EXPECT_EQ(CalibrationInUseText(QString()), QString()) << "no printer";

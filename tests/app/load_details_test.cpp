@@ -71,8 +71,7 @@ struct ShownBox {
 ShownBox ShowAndRead(const Message& message)
 {
     ShownBox seen;
-    EXPECT_TRUE(testing::AnswerNextModal<QMessageBox>(
-        [&] { ShowMessageBox(nullptr, message); },
+    EXPECT_TRUE(testing::AnswerNextModal<QMessageBox>([&] { ShowMessageBox(nullptr, message); },
         [&](QMessageBox& box) {
             seen = {box.text(), box.informativeText(), box.detailedText()};
             box.accept();
@@ -97,8 +96,8 @@ TEST(LoadDetails, ErrorBoxesShowTheirCauseFirstOnceEach)
         {"ASCII only: the encoding is the cause", QByteArray("[LabelPaper]\nwidth = 100\n"),
             QStringLiteral("エラー: 文字コードを判別できません"), 1},
         {"no [LabelPaper]: the missing section, then one line for 11 lines before it",
-            beforeAnySection, QStringLiteral("[LabelPaper] (エラー): [LabelPaper] セクションがありません"),
-            2},
+            beforeAnySection,
+            QStringLiteral("[LabelPaper] (エラー): [LabelPaper] セクションがありません"), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

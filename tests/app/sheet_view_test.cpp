@@ -294,8 +294,8 @@ TEST(SheetView, TheViewScrollsToTheFramedLabel)
     window.form->resize(300, 200);
     window.view().ChooseZoom(8); // the sheet, 800 x 960 pixels, does not fit
     const QRect room = window.view().viewport()->rect();
-    for (const auto& [key, cell] : {std::pair {Qt::Key_End, LabelCell {3, 10}},
-             std::pair {Qt::Key_Home, LabelCell {0, 0}}}) {
+    for (const auto& [key, cell] :
+        {std::pair {Qt::Key_End, LabelCell {3, 10}}, std::pair {Qt::Key_Home, LabelCell {0, 0}}}) {
         QTest::keyClick(&window.view(), key);
         const QRect label = window.view().LabelRect(cell).toRect();
         EXPECT_TRUE(room.contains(label)) << "label " << cell.column << ", " << cell.row;

@@ -497,7 +497,8 @@ TEST_F(OptionsDialogTest, SaysHowManyLabelsLieBeyondTheGrid)
         {"8 x 8 fits", 8, 8, {}},
         {"4 x 11: 3 rows below", 4, 11, QStringLiteral("9 行目以降の 12 枚は画面で選びます")},
         {"10 x 2: 2 columns beside", 10, 2, QStringLiteral("9 列目以降の 4 枚は画面で選びます")},
-        {"10 x 10: both", 10, 10, QStringLiteral("9 行目以降と 9 列目以降の 36 枚は画面で選びます")},
+        {"10 x 10: both", 10, 10,
+            QStringLiteral("9 行目以降と 9 列目以降の 36 枚は画面で選びます")},
         {"a thousand rows", 1, 1008, QStringLiteral("9 行目以降の 1,000 枚は画面で選びます")},
     };
     for (const Case& sheet : cases) {
