@@ -8,6 +8,7 @@
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QTranslator>
 #include <QTreeView>
 #include <algorithm>
@@ -35,6 +36,12 @@ constexpr int kColumnPadding = 36;
 // The dialog's own widgets around the list: the side bar and the frame.
 constexpr int kRoomBesideList = 260;
 
+// As the file dialog names a type, in the words of the desktop's database.
+QString TypeName(const char* mimeType)
+{
+    return QMimeDatabase().mimeTypeForName(QLatin1String(mimeType)).comment();
+}
+
 // Qt sizes the detail columns for short English texts ("128.88 GB"), which
 // cut the Japanese ones ("617 バイト" came out as "6…ト"): each column gets
 // room for its header and the longest text it commonly shows.
@@ -49,7 +56,7 @@ void SizeDetailColumnsForJapanese(QFileDialog& dialog)
     const QDateTime longDate(QDate(2026, 12, 28), QTime(23, 58));
     const std::pair<int, QStringList> samples[] = {
         {kSizeColumn, {locale.formattedDataSize(1023), locale.formattedDataSize(1023LL << 20)}},
-        {kTypeColumn, {QStringLiteral("txt ファイル"), QStringLiteral("フォルダー")}},
+        {kTypeColumn, {TypeName("text/plain"), TypeName("inode/directory")}},
         {kDateColumn, {locale.toString(longDate, QLocale::ShortFormat)}},
     };
     int total = header->sectionSize(kNameColumn);

@@ -87,7 +87,9 @@ void SheetView::ShowSheet(const TLabelDefinition& definition)
     m_pressed.reset();
     m_dragEnd.reset();
     m_anchor.reset();
-    m_focus.reset();
+    // The same sheet is shown again after the options dialog: the frame stays.
+    if (m_focus && !m_options.selection.IsOnSheet(*m_focus))
+        m_focus.reset();
     horizontalScrollBar()->setValue(0); // a new sheet is shown from its top-left corner
     verticalScrollBar()->setValue(0);
     if (m_zoomChosen)
@@ -427,7 +429,7 @@ void SheetView::contextMenuEvent(QContextMenuEvent* event)
 std::optional<LabelCell> SheetView::labelForKey(int key) const
 {
     const SheetSelection& selection = m_options.selection;
-    if (selection.LabelCount() <= 0)
+    if (!m_hasSheet || selection.LabelCount() <= 0)
         return std::nullopt;
     const int lastColumn = static_cast<int>(selection.columns() - 1);
     const int lastRow = static_cast<int>(selection.rows() - 1);
@@ -481,6 +483,19 @@ void SheetView::scrollToLabel(LabelCell cell)
         ScrollToShow(horizontalScrollBar()->value(), label.left(), label.right(), room.width()));
     verticalScrollBar()->setValue(
         ScrollToShow(verticalScrollBar()->value(), label.top(), label.bottom(), room.height()));
+}
+
+// The frame is drawn only while the view has the keyboard.
+void SheetView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    Redraw();
+}
+
+void SheetView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    Redraw();
 }
 
 void SheetView::keyPressEvent(QKeyEvent* event)

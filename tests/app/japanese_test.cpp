@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ TEST(Japanese, FileDialogColumnsReadWhole)
     const Column columns[] = {
         {1, locale.formattedDataSize(617)},
         {1, locale.formattedDataSize(1023 * 1024)},
-        {2, QStringLiteral("txt ファイル")},
+        {2, QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment()},
         {3, locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)},
     };
     int total = 0;

@@ -286,6 +286,10 @@ TEST(SheetView, TheKeyboardMovesAFrameAndChoosesLabels)
     EXPECT_EQ(window.selection().SelectedCount(), 3); // (0,0), (1,0), (1,1)
     EXPECT_TRUE(window.selection().IsSelected(1, 1));
     EXPECT_EQ(window.form->CountStatus->text(), QStringLiteral("印刷するラベル 3 / 44"));
+
+    // The sheet drawn again (as after the options dialog) keeps the frame where it was.
+    window.form->DrawPreview(window.form->CurrentDefinition());
+    EXPECT_EQ(view->FocusedLabel(), (LabelCell {1, 1}));
 }
 
 TEST(SheetView, TheViewScrollsToTheFramedLabel)
