@@ -132,6 +132,7 @@ QWidget* TForm1::createStatusBar()
     FileStatus = new QLabel;
     DateStatus = new QLabel;
     CountStatus = new QLabel;
+    CalibrationStatus = new QLabel;
     MessageStatus = new QLabel;
     for (QLabel* shrinking : {FileStatus, MessageStatus})
         shrinking->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -139,6 +140,7 @@ QWidget* TForm1::createStatusBar()
     layout->addWidget(MessageStatus, 1);
     layout->addWidget(DateStatus);
     layout->addWidget(CountStatus);
+    layout->addWidget(CalibrationStatus);
     return bar;
 }
 
@@ -156,6 +158,13 @@ void TForm1::updateStatus()
     CountStatus->setText(QStringLiteral("印刷するラベル %1 / %2")
                              .arg(locale.toString(m_options.selection.SelectedCount()),
                                  locale.toString(m_options.selection.LabelCount())));
+}
+
+// Only once a printer has been chosen: asking for the default one costs start-up time.
+void TForm1::updateCalibrationStatus()
+{
+    CalibrationStatus->setText(
+        m_printer ? CalibrationInUseText(m_printer->printerName()) : QString());
 }
 
 void TForm1::ShowStatusMessage(const QString& text)
@@ -339,6 +348,7 @@ void TForm1::mCalibrateClick()
             runReportingErrors([&] { printDocument(document, calibration); });
         },
         CalibrationDialog1);
+    updateCalibrationStatus();
     if (!outcome.status.isEmpty())
         ShowStatusMessage(outcome.status);
     if (!outcome.problem.isEmpty())
@@ -358,6 +368,7 @@ void TForm1::mPrintClick()
     }
     if (m_printDialog->exec() != QDialog::Accepted)
         return;
+    updateCalibrationStatus();
     const int copies = Printer().copyCount();
     runReportingErrors([&] { PrintLabels(m_currentDefinition, copies); });
 }

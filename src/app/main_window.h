@@ -88,6 +88,7 @@ public:
     QLabel* MessageStatus; // what the last command has to say, see ShowStatusMessage
     QLabel* DateStatus;
     QLabel* CountStatus;
+    QLabel* CalibrationStatus;          // whether the printer chosen last prints calibrated
     QFileDialog* OpenDialog1 = nullptr; // see OpenDialog()
     QAction* mPrint;
     QAction* N1;
@@ -107,6 +108,7 @@ private:
     void createMenu();
     QWidget* createStatusBar();
     void updateStatus();
+    void updateCalibrationStatus();
     void restoreWindow(const QByteArray& settings);
     void saveSettings();
     void mPrintClick();

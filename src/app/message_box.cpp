@@ -33,6 +33,9 @@ void ShowMessageBox(QWidget* parent, const Message& message)
     const QString title = message.caption.isEmpty() ? ApplicationCaption() : message.caption;
     QMessageBox box(BoxIcon(message.icon), title, message.text, QMessageBox::Ok, parent);
     box.setDetailedText(message.details);
+    // An error's first detail is its cause: in sight, not behind the details button.
+    if (message.icon == MessageIcon::Error && !message.details.isEmpty())
+        box.setInformativeText(message.details.section(u'\n', 0, 0));
     // The details are sentences, one problem a line: give them room to be read.
     if (!message.details.isEmpty())
         box.setStyleSheet(QStringLiteral("QTextEdit { min-width: 36em; }"));

@@ -14,7 +14,8 @@ namespace labelon {
 QString ApplicationCaption();
 
 // A modal box with the message's caption, icon and one OK button; its
-// details, when given, are shown on request below the text.
+// details, when given, are shown on request below the text. An error box
+// shows the first line of its details, the cause, under its text at once.
 void ShowMessageBox(QWidget* parent, const Message& message);
 // A modal box with OK (the default) and Cancel; true for OK.
 bool AskOkCancel(QWidget* parent, const Message& question);
