@@ -2,6 +2,7 @@
 // definition: the values the editor saves, in the file format's order.
 #pragma once
 
+#include "definition/definition_for_editing.h"
 #include "definition/definition_format.h"
 #include "definition/definition_writer.h"
 #include "definition/label_definition.h"
@@ -20,5 +21,12 @@ struct ChangeList {
 };
 ChangeList ChangesBetween(const TLabelDefinition& original, const TLabelDefinition& edited,
     const DefinitionFormat& format = LabelonFormat());
+
+// The same against a file read for editing, whose sections may be in the
+// file but ignored: a section written to (a key changed, or put to use) also
+// gets the keys the file has no readable value for, and nothing else that
+// the edit left as the file has it.
+ChangeList ChangesBetween(const TLabelDefinition& original, const KeyNames& unreadable,
+    const TLabelDefinition& edited, const DefinitionFormat& format = LabelonFormat());
 
 } // namespace labelon
