@@ -23,10 +23,11 @@ ChangeList ChangesBetween(const TLabelDefinition& original, const TLabelDefiniti
     const DefinitionFormat& format = LabelonFormat());
 
 // The same against a file read for editing, whose sections may be in the
-// file but ignored: a section written to (a key changed, or put to use) also
-// gets the keys the file has no readable value for, and nothing else that
-// the edit left as the file has it.
-ChangeList ChangesBetween(const TLabelDefinition& original, const KeyNames& unreadable,
+// file but ignored: a changed key of a section the file has is written even
+// while the section stays unused, and a section in use that is written to (a
+// key changed, or put to use) also gets the keys the file has no readable
+// value for. Nothing else that the edit left as the file has it is written.
+ChangeList ChangesBetween(const TLabelDefinition& original, const FileShape& file,
     const TLabelDefinition& edited, const DefinitionFormat& format = LabelonFormat());
 
 } // namespace labelon

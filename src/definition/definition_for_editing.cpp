@@ -20,8 +20,10 @@ DefinitionForEditing ReadDefinitionTextForEditing(
             auto strict = record;
             const bool valid = ReadSection(section, number, strict, lines);
             const QString name = SectionName(section, number);
+            if (SectionExists(lines, name))
+                read.shape.sections.append(name);
             for (const QString& key : ReadSectionLeniently(section, number, record, lines))
-                read.unreadable.push_back({name, key});
+                read.shape.unreadable.push_back({name, key});
             record.valid = valid;
         });
     });

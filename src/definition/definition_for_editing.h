@@ -8,6 +8,7 @@
 #include "definition/problem.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -21,13 +22,19 @@ struct KeyName {
 };
 using KeyNames = std::vector<KeyName>;
 
+// What a file has, beyond the values it reads as.
+struct FileShape {
+    QStringList sections; // the known sections it has, used or ignored
+    // Keys it gives no readable value (every key of a section it lacks): a
+    // section put to use must have them written.
+    KeyNames unreadable;
+};
+
 struct DefinitionForEditing {
     // Each key that reads holds its value, the others keep their defaults;
     // valid says whether the loader would use the section.
     TLabelDefinition definition;
-    // Keys the file gives no readable value (every key of a section the
-    // file lacks): a section put to use must have them written.
-    KeyNames unreadable;
+    FileShape shape;
     Problems problems; // as the loader finds them
 };
 

@@ -261,7 +261,7 @@ DefinitionEditor::DefinitionEditor(
         = path.isEmpty() ? std::nullopt : ReadDefinitionForEditing(path);
     if (read) {
         m_path = path;
-        m_unreadable = read->unreadable;
+        m_file = read->shape;
         fileProblems->setText(FileProblemsText(read->problems));
         ShowDefinition(read->definition);
     } else if (!m_catalogue.entries.empty()) {
@@ -556,7 +556,7 @@ bool DefinitionEditor::Save()
         return false;
     if (m_path.isEmpty())
         return SaveAsNewFile();
-    const ChangeList list = ChangesBetween(m_original, m_unreadable, edited);
+    const ChangeList list = ChangesBetween(m_original, m_file, edited);
     const QString problem
         = list.problem.isEmpty() ? SaveDefinitionChanges(m_path, list.changes) : list.problem;
     if (!problem.isEmpty()) {

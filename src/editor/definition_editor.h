@@ -90,7 +90,7 @@ private:
     QString m_path;
     StockCatalogue m_catalogue;
     TLabelDefinition m_original;             // as first shown; compared with on saving and closing
-    KeyNames m_unreadable;                   // keys the file has no readable value for
+    FileShape m_file;                        // its sections and the keys it has no value for
     std::vector<TLabelDefinition> m_history; // every state shown, for undo and redo
     std::size_t m_historyAt = 0;
     bool m_updating = false;
