@@ -251,6 +251,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::LoadDefinitionFile(const QString& path, bool namedByUser)
 {
+    m_failedPath = QFileInfo(path).absoluteFilePath(); // until it loads
     const LoadResult result = LoadDefinition(path);
     // Every box of a load carries the problems of the file, what the user can read to mend it.
     const QString details = ProblemsText(result.problems);
@@ -266,6 +267,7 @@ void TForm1::LoadDefinitionFile(const QString& path, bool namedByUser)
     if (m_dialog)
         m_dialog->ShowOptions();
     m_currentPath = QFileInfo(path).absoluteFilePath();
+    m_failedPath.clear();
     ShowStatusMessage(QString());
     DrawPreview(definition);
     m_currentDefinition = definition;
@@ -413,8 +415,11 @@ void TForm1::mOptionClick()
 
 void TForm1::mEditClick()
 {
+    const std::optional<QString> path = ChooseFileToEdit(this, m_failedPath, m_currentPath);
+    if (!path)
+        return;
     // After saving, the window loads the file just as Open would.
-    if (const auto saved = EditDefinition(this, m_currentPath))
+    if (const auto saved = EditDefinition(this, *path))
         runReportingErrors([&] { LoadDefinitionFile(*saved); });
 }
 

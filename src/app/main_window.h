@@ -128,6 +128,7 @@ private:
     TDialog1* m_dialog = nullptr;
     TLabelDefinition m_currentDefinition;
     QString m_currentPath; // of the definition loaded last; empty before
+    QString m_failedPath;  // of a load that failed since then, offered to the editor
     MessageSink m_showMessage;
     QuestionSink m_askQuestion;
     Clock m_today;
