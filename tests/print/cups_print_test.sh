@@ -32,6 +32,10 @@ ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
 work=$(mktemp -d /tmp/labelon-cups.XXXXXX)
 queue="labelon-test-$$-$RANDOM"
 queue_conf="/etc/cups/cups-pdf-$queue.conf" # cups-pdf reads its per-queue settings only there
+# A backend that fails every job, as a printer that is off does; the
+# scheduler looks for backends only in its own folder.
+failing_scheme="labelon-failing-$$"
+failing_backend="/usr/lib/cups/backend/$failing_scheme"
 cupsd_pid=
 # Runs to the end whatever failed before it, and whatever fails in it.
 cleanup() {
@@ -40,7 +44,7 @@ cleanup() {
         kill "$cupsd_pid" 2>/dev/null
         wait "$cupsd_pid" 2>/dev/null
     fi
-    rm -f "$queue_conf" "/etc/cups/cups-pdf-$queue-broken.conf" "/etc/cups/cups-pdf-$queue-stopping.conf"
+    rm -f "$queue_conf" "/etc/cups/cups-pdf-$queue-broken.conf" "$failing_backend"
     [ -n "${LABELON_KEEP_CUPS:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -254,18 +258,20 @@ check "job failed by the printer: says how it ended" "$(grep -cE 'was (aborted|c
 # printer that stops (the scheduler's default when a backend fails) until
 # the job is cancelled.
 if [ -n "$app_tests" ]; then
+    printf '#!/bin/sh\n[ $# -eq 0 ] && exit 0\necho "ERROR: the printer is off" >&2\nexit 1\n' >"$failing_backend"
+    chmod 755 "$failing_backend"
+    aborting="$queue-aborting"
     stopping="$queue-stopping"
-    printf 'Out /dev/null/nowhere\nAnonDirName /dev/null/nowhere\nLog %s\nGrp root\n' "$work/log" \
-        >"/etc/cups/cups-pdf-$stopping.conf"
-    lpadmin -p "$stopping" -v "cups-pdf:/$stopping" -P "$ppd" -o printer-error-policy=stop-printer -E 2>/dev/null
-    if LABELON_TEST_QUEUE="$queue" LABELON_TEST_ABORTING_QUEUE="$broken" \
+    lpadmin -p "$aborting" -v "$failing_scheme:/" -P "$ppd" -o printer-error-policy=abort-job -E 2>/dev/null
+    lpadmin -p "$stopping" -v "$failing_scheme:/" -P "$ppd" -o printer-error-policy=stop-printer -E 2>/dev/null
+    if LABELON_TEST_QUEUE="$queue" LABELON_TEST_ABORTING_QUEUE="$aborting" \
         LABELON_TEST_STOPPING_QUEUE="$stopping" QT_QPA_PLATFORM=offscreen \
         "$app_tests" --gtest_filter='FollowedJob.*' >"$work/followed" 2>&1; then status=0; else status=$?; fi
     check "the window follows its jobs (FollowedJob tests)" "$status" 0
     [ "$status" -eq 0 ] || cat "$work/followed"
     check "the window follows its jobs: none skipped" "$(grep -c '\[  SKIPPED \]' "$work/followed")" 0
     cancel -a "$stopping" 2>/dev/null || true
-    rm -f "/etc/cups/cups-pdf-$stopping.conf"
+    rm -f "$failing_backend"
 fi
 rm -f "$broken_conf"
 
