@@ -180,6 +180,7 @@ void TForm1::updateStatus()
 void TForm1::ShowStatusMessage(const QString& text)
 {
     MessageStatus->setText(text);
+    MessageStatus->setToolTip(text); // the strip cuts a long one, such as how a job ended
 }
 
 void TForm1::CheckToday()
