@@ -134,7 +134,7 @@ private:
     MessageSink m_showMessage;
     QuestionSink m_askQuestion;
     QuestionSink m_askYesNo;
-    bool m_dateIgnored = false; // the loaded file's [Date] was there but invalid
+    bool m_dateIgnored = false;     // the loaded file's [Date] was there but invalid
     QPointer<QTimer> m_followedJob; // the last job sent, while it is queued
     Clock m_today;
     QDate m_lastToday;

@@ -119,8 +119,9 @@ QString NothingToPrintMessage(const TLabelPaper& paper, const SheetSelection& se
     if (!blank)
         return {};
     if (*blank == BlankSheet::NoLabelOnPaper)
-        return QStringLiteral("用紙にラベルが 1 枚もないため、印刷しません (columns = %1, rows = %2)。"
-                              "編集で列数と行数を 1 以上にしてください。")
+        return QStringLiteral(
+            "用紙にラベルが 1 枚もないため、印刷しません (columns = %1, rows = %2)。"
+            "編集で列数と行数を 1 以上にしてください。")
             .arg(paper.columns)
             .arg(paper.rows);
     return QStringLiteral("印刷するラベルが選ばれていないため、印刷しません。"
@@ -136,7 +137,8 @@ Message IgnoredDateQuestion()
 
 QString SentJobStatus(const SentJob& job, const JobOutcome& now)
 {
-    const QString reasons = now.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(now.detail);
+    const QString reasons
+        = now.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(now.detail);
     if (now.problem)
         return QStringLiteral("ジョブ %1 の状態を印刷サービスに確かめられませんでした").arg(job.id);
     if (!now.end) {

@@ -42,7 +42,7 @@ std::optional<QString> DefaultPrinterName(PrintProblem& problem);
 enum class JobEnd { Completed, Aborted, Cancelled };
 
 struct JobOutcome {
-    std::optional<JobEnd> end;           // none while queued, or when the scheduler could not be asked
+    std::optional<JobEnd> end;           // none while queued, or if the scheduler was not reached
     bool stopped = false;                // queued but held, or its printer stopped
     QString detail;                      // the job's state reasons, as the scheduler names them
     std::optional<PrintProblem> problem; // why the scheduler could not be asked

@@ -49,18 +49,18 @@ void AddWideTextProblems(LoadResult& result, QDate printDate)
     if (definition.date.valid) {
         const TPlacedText& date = layout.items[item++];
         if (date.width > labelWidth)
-            wide.push_back(WideText(result.lines, LabelonFormat().date.name,
-                QStringLiteral("font_height"), QStringLiteral("日付「%1」").arg(date.text),
-                date.width, labelWidth));
+            wide.push_back(
+                WideText(result.lines, LabelonFormat().date.name, QStringLiteral("font_height"),
+                    QStringLiteral("日付「%1」").arg(date.text), date.width, labelWidth));
     }
     for (int number = 0; number < kCaptionCount; ++number) {
         if (!definition.captions[number].valid)
             continue;
         const TPlacedText& caption = layout.items[item++];
         if (caption.width > labelWidth)
-            wide.push_back(WideText(result.lines, LabelStringSectionName(number),
-                QStringLiteral("caption"), QStringLiteral("見出し「%1」").arg(caption.text),
-                caption.width, labelWidth));
+            wide.push_back(
+                WideText(result.lines, LabelStringSectionName(number), QStringLiteral("caption"),
+                    QStringLiteral("見出し「%1」").arg(caption.text), caption.width, labelWidth));
     }
     result.problems.insert(result.problems.end(), wide.begin(), wide.end());
     // Kept in the order of the file, as the rest of the list is.

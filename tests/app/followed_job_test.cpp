@@ -40,15 +40,14 @@ struct SentSheet {
 
     explicit SentSheet(const QString& queue)
     {
-        form.setMessageSink([](const Message& message) {
-            ADD_FAILURE() << message.text.toStdString();
-        });
+        form.setMessageSink(
+            [](const Message& message) { ADD_FAILURE() << message.text.toStdString(); });
         form.LoadDefinitionFile(files.writeDefinition(QStringLiteral("a.txt"), kSheet));
         form.Printer().setPrinterName(queue);
         form.PrintLabels(form.CurrentDefinition(), 1);
-        const QRegularExpressionMatch sent
-            = QRegularExpression(QStringLiteral("^1 ページを (.+) に送りました \\(ジョブ (\\d+)\\)$"))
-                  .match(status());
+        const QRegularExpressionMatch sent = QRegularExpression(
+            QStringLiteral("^1 ページを (.+) に送りました \\(ジョブ (\\d+)\\)$"))
+                                                 .match(status());
         EXPECT_TRUE(sent.hasMatch()) << status().toStdString();
         EXPECT_EQ(sent.captured(1), queue);
         job = sent.captured(2).toInt();
@@ -102,8 +101,8 @@ TEST(FollowedJob, AStoppedJobIsShownAndFollowedUntilItIsCancelled)
     EXPECT_TRUE(sheet.nextStatus().startsWith(
         QStringLiteral("ジョブ %1 は %2 で止まっています").arg(sheet.job).arg(queue)))
         << sheet.status().toStdString();
-    ASSERT_EQ(cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), sheet.job, 0),
-        IPP_STATUS_OK);
+    ASSERT_EQ(
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), sheet.job, 0), IPP_STATUS_OK);
     EXPECT_TRUE(sheet.nextStatus().startsWith(
         QStringLiteral("ジョブ %1 は %2 で取り消されました").arg(sheet.job).arg(queue)))
         << sheet.status().toStdString();

@@ -23,9 +23,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
@@ -456,13 +456,13 @@ TEST(MainWindow, PrintDialogShowsTheCopiesAtOnce)
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE(time);
         bool copiesShown = false;
-        const bool dialogShown = testing::AnswerNextModal<QPrintDialog>(
-            [&] { window.form.mPrint->trigger(); },
-            [&](QPrintDialog& dialog) {
-                const QSpinBox* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
-                copiesShown = copies && copies->isVisible();
-                dialog.reject();
-            });
+        const bool dialogShown
+            = testing::AnswerNextModal<QPrintDialog>([&] { window.form.mPrint->trigger(); },
+                [&](QPrintDialog& dialog) {
+                    const QSpinBox* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+                    copiesShown = copies && copies->isVisible();
+                    dialog.reject();
+                });
         EXPECT_TRUE(dialogShown);
         EXPECT_TRUE(copiesShown);
     }

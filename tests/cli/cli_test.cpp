@@ -398,15 +398,17 @@ TEST(CheckCommand, ACaptionWiderThanItsLabelIsWarnedAbout)
         QStringLiteral("[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 210\nheight = 297\n"
                        "top_margin = 0\nleft_margin = 0\nlabel_width = 30\nlabel_height = 30\n"
                        "columns = 2\nrows = 2\ncolumn_margin = 0\nrow_margin = 0\n"
-                       "[LabelString0]\ncaption = 賞味期限は開封前の日付です。開封後はお早めに\nfont_height = 5\n"
+                       "[LabelString0]\ncaption = "
+                       "賞味期限は開封前の日付です。開封後はお早めに\nfont_height = 5\n"
                        "top = 0\nbottom = 5\nleft = 0\nright = 30\n"));
     const CliResult result = Cli({QStringLiteral("check"), QStringLiteral("--json"), file});
     EXPECT_EQ(result.exitCode, kExitDone);
     EXPECT_TRUE(result.out.contains(QStringLiteral(
         R"({"line": 14, "section": "LabelString0", "key": "caption", "severity": "warning")")))
         << result.out.toStdString();
-    EXPECT_TRUE(result.err.contains(
-        file + QStringLiteral(":14: LabelString0.caption: 見出し「賞味期限は開封前の日付です。開封後はお早めに」の幅 ")))
+    EXPECT_TRUE(result.err.contains(file
+        + QStringLiteral(":14: LabelString0.caption: "
+                         "見出し「賞味期限は開封前の日付です。開封後はお早めに」の幅 ")))
         << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(QStringLiteral("がラベルの幅 30 を超える")));
 }
@@ -456,8 +458,8 @@ TEST(OutputCommands, NothingToPrintIsRefusedWithTheReason)
     }
     // The alignment sheet has frames and rulers to print all the same.
     const QString out = files.path(QStringLiteral("alignment.pdf"));
-    const CliResult alignment = RunCli(
-        QStringList {QStringLiteral("pdf"), QStringLiteral("--alignment"), QStringLiteral("-o"), out}
+    const CliResult alignment = RunCli(QStringList {QStringLiteral("pdf"),
+                                           QStringLiteral("--alignment"), QStringLiteral("-o"), out}
         + everyLabel + QStringList {FortyFourLabels()});
     EXPECT_EQ(alignment.exitCode, kExitDone) << alignment.err.toStdString();
     EXPECT_TRUE(QFile::exists(out));

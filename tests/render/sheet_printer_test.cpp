@@ -4,8 +4,8 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -73,8 +73,7 @@ TEST(WhyBlank, NoLabelOnThePaperOrNoneChosen)
     noneOfTheFirst.SetAll(false);
     const Case cases[] = {
         {"every label chosen", Paper(4, 11), SheetSelection(4, 11), std::nullopt},
-        {"only the last label, beyond the dialog's grid", Paper(4, 11), onlyTheLast,
-            std::nullopt},
+        {"only the last label, beyond the dialog's grid", Paper(4, 11), onlyTheLast, std::nullopt},
         {"no column", Paper(0, 8), SheetSelection(0, 8), BlankSheet::NoLabelOnPaper},
         {"no row", Paper(3, 0), SheetSelection(3, 0), BlankSheet::NoLabelOnPaper},
         {"negative columns", Paper(-2, 8), SheetSelection(-2, 8), BlankSheet::NoLabelOnPaper},

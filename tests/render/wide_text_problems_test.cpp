@@ -69,13 +69,12 @@ TEST(WideTextProblems, EachTextWiderThanItsLabelIsWarnedAboutAtItsLine)
     const Case cases[] = {
         {"texts that fit", kPaper + Date(6) + Caption(0, QStringLiteral("賞味期限")), {}},
         // [Date] is on lines 13 to 19, its font_height on 14.
-        {"a date of a large font", kPaper + Date(20), {{14, QStringLiteral("Date"),
-                                                          QStringLiteral("font_height")}}},
+        {"a date of a large font", kPaper + Date(20),
+            {{14, QStringLiteral("Date"), QStringLiteral("font_height")}}},
         // [LabelString3] on line 13, its caption on 14; [LabelString0] after a date on 20, 21.
         {"a long caption", kPaper + Caption(3, wide) + Caption(4, QStringLiteral("短い")),
             {{14, QStringLiteral("LabelString3"), QStringLiteral("caption")}}},
-        {"a long caption after a date that fits",
-            kPaper + Date(6) + Caption(0, wide),
+        {"a long caption after a date that fits", kPaper + Date(6) + Caption(0, wide),
             {{21, QStringLiteral("LabelString0"), QStringLiteral("caption")}}},
     };
     for (const Case& c : cases) {
@@ -88,12 +87,15 @@ TEST(WideTextProblems, EachTextWiderThanItsLabelIsWarnedAboutAtItsLine)
 
 TEST(WideTextProblems, TheWarningGivesBothWidths)
 {
-    const LoadResult result
-        = Measured(kPaper + Caption(0, QStringLiteral("賞味期限は開封前の日付です。開封後はお早めに")));
+    const LoadResult result = Measured(
+        kPaper + Caption(0, QStringLiteral("賞味期限は開封前の日付です。開封後はお早めに")));
     ASSERT_EQ(WideTextWarnings(result.problems).size(), 1u);
-    const QString text = std::find_if(result.problems.begin(), result.problems.end(),
-        [](const Problem& problem) { return problem.key == u"caption"; })->text;
-    EXPECT_TRUE(text.contains(QStringLiteral("見出し「賞味期限は開封前の日付です。開封後はお早めに」の幅 ")))
+    const QString text
+        = std::find_if(result.problems.begin(), result.problems.end(), [](const Problem& problem) {
+              return problem.key == u"caption";
+          })->text;
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("見出し「賞味期限は開封前の日付です。開封後はお早めに」の幅 ")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("がラベルの幅 40 を超える"))) << text.toStdString();
     // 22 glyphs of a 5-unit cell: about 3.5 units each in this face.
