@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,8 @@ public:
     TDialog1* Dialog1();
     void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
     void setQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
+    // Asks a Yes / No question; true for Yes.
+    void setYesNoSink(QuestionSink sink) { m_askYesNo = std::move(sink); }
     void setClock(Clock clock) { m_today = std::move(clock); }
 
     // Looks whether the day has changed: a default print date then moves to
@@ -120,6 +123,8 @@ private:
     // how it went; calibration replaces the printer's stored one.
     void printDocument(
         SheetDocument document, const std::optional<Calibration>& calibration = std::nullopt);
+    // Says why in a box when printing would send only blank pages.
+    bool refuseNothingToPrint(const TLabelPaper& paper);
     // Runs a command; an error it raises is shown in a box and the program goes on.
     void runReportingErrors(const std::function<void()>& command);
 
@@ -131,6 +136,9 @@ private:
     QString m_failedPath;  // of a load that failed since then, offered to the editor
     MessageSink m_showMessage;
     QuestionSink m_askQuestion;
+    QuestionSink m_askYesNo;
+    bool m_dateIgnored = false;     // the loaded file's [Date] was there but invalid
+    QPointer<QTimer> m_followedJob; // the last job sent, while it is queued
     Clock m_today;
     QDate m_lastToday;
     QTimer* m_dayTimer;

@@ -50,4 +50,12 @@ bool AskOkCancel(QWidget* parent, const Message& question)
     return box.exec() == QMessageBox::Ok;
 }
 
+bool AskYesNo(QWidget* parent, const Message& question)
+{
+    QMessageBox box(BoxIcon(question.icon), question.caption, question.text,
+        QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No); // a slip of Enter prints nothing that may be wrong
+    return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace labelon

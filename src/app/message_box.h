@@ -1,5 +1,5 @@
 // The window program's modal boxes: a message with OK, a question with OK
-// and Cancel, and the caption they carry.
+// and Cancel or with Yes and No, and the caption they carry.
 #pragma once
 
 #include "definition/message.h"
@@ -19,5 +19,7 @@ QString ApplicationCaption();
 void ShowMessageBox(QWidget* parent, const Message& message);
 // A modal box with OK (the default) and Cancel; true for OK.
 bool AskOkCancel(QWidget* parent, const Message& question);
+// A modal box with Yes and No (the default); true for Yes.
+bool AskYesNo(QWidget* parent, const Message& question);
 
 } // namespace labelon
