@@ -1,6 +1,6 @@
 // 位置調整: the calibration of the printer chosen last, its four numbers, a
-// small drawing of the sheet that moves as they change, and a test print of
-// the alignment sheet with the values as they stand.
+// small drawing of the sheet and a magnified corner of it that move as they
+// change, and a test print of the alignment sheet with the values as they stand.
 #pragma once
 
 #include "definition/label_definition.h"
@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointF>
 #include <QSizeF>
 #include <functional>
 
@@ -21,6 +22,15 @@ namespace labelon {
 // and as calibration places it (black), at pixelsPerMm.
 QImage CalibrationDrawing(
     const TLabelPaper& paper, QSizeF paperMm, const Calibration& calibration, qreal pixelsPerMm);
+
+// The top-left corner of the first label on the paper, in millimetres, as
+// placed without calibration.
+QPointF FirstLabelCornerMm(const TLabelPaper& paper, QSizeF paperMm);
+
+// cornerMm of the same drawing around the first label's top-left corner, at
+// a scale where millimetres show (with a ruler of them along two edges).
+QImage CalibrationCorner(const TLabelPaper& paper, QSizeF paperMm, const Calibration& calibration,
+    qreal pixelsPerMm, QSizeF cornerMm);
 
 class CalibrationDialog : public QDialog {
     Q_OBJECT
@@ -43,6 +53,7 @@ public:
     QDoubleSpinBox* scaleX;
     QDoubleSpinBox* scaleY;
     QLabel* drawing;
+    QLabel* corner; // magnified around the first label's corner
     QPushButton* testPrintButton;
 
 private:

@@ -13,7 +13,7 @@ namespace labelon {
 void UseJapanese(QCoreApplication& app);
 
 // Qt's file dialog writes sizes and dates in the system's locale; this one
-// writes them in the program's.
+// writes them in the program's, in columns wide enough to read them whole.
 void ShowFileDetailsInJapanese(QFileDialog& dialog);
 
 } // namespace labelon

@@ -8,6 +8,7 @@
 #include "app/window_settings.h"
 #include "paths/install_paths.h"
 #include "platform/file_name.h"
+#include "platform/file_size_signal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +66,7 @@ private:
 
 int main(int argc, char* argv[])
 {
+    labelon::FailWritesPastFileSizeLimit();
     QApplication app(argc, argv); // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("labelon"));
     // No application display name: Qt would append it to every window's

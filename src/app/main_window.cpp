@@ -8,17 +8,22 @@
 #include "app/window_printing.h"
 #include "app/window_settings.h"
 #include "definition/definition_diagnostics.h"
+#include "definition/definition_format.h"
 #include "definition/definition_loader.h"
+#include "definition/print_date.h"
 #include "definition/text_file.h"
 #include "editor/definition_editor.h"
 #include "options/options_dialog.h"
 #include "render/sheet_preview.h"
 #include "render/sheet_printer.h"
+#include "render/wide_text_problems.h"
 #include "settings/profile_file.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -78,6 +83,19 @@ void OfferOnlyWhatPrintingDoes(QPrintDialog& dialog)
         pages->setEnabled(false);
 }
 
+// Qt's own print dialog on Linux folds the copies away below its options
+// button; unfolded once, it stays open for the dialog's life. (The button
+// is the only one of the reset role, whatever its translated text.)
+void UnfoldOptions(QPrintDialog& dialog)
+{
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+        for (QAbstractButton* button : buttons->buttons()) {
+            if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
+                button->click();
+        }
+    }
+}
+
 } // namespace
 
 TForm1::TForm1(const QString& settingsPath, QWidget* parent)
@@ -85,6 +103,7 @@ TForm1::TForm1(const QString& settingsPath, QWidget* parent)
     , m_settingsPath(settingsPath)
     , m_showMessage([this](const Message& message) { ShowMessageBox(this, message); })
     , m_askQuestion([this](const Message& question) { return AskOkCancel(this, question); })
+    , m_askYesNo([this](const Message& question) { return AskYesNo(this, question); })
     , m_today([] { return QDate::currentDate(); })
 {
     setWindowTitle(ApplicationCaption());
@@ -132,6 +151,7 @@ QWidget* TForm1::createStatusBar()
     FileStatus = new QLabel;
     DateStatus = new QLabel;
     CountStatus = new QLabel;
+    CalibrationStatus = new QLabel;
     MessageStatus = new QLabel;
     for (QLabel* shrinking : {FileStatus, MessageStatus})
         shrinking->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -139,6 +159,7 @@ QWidget* TForm1::createStatusBar()
     layout->addWidget(MessageStatus, 1);
     layout->addWidget(DateStatus);
     layout->addWidget(CountStatus);
+    layout->addWidget(CalibrationStatus);
     return bar;
 }
 
@@ -158,9 +179,17 @@ void TForm1::updateStatus()
                                  locale.toString(m_options.selection.LabelCount())));
 }
 
+// Only once a printer has been chosen: asking for the default one costs start-up time.
+void TForm1::updateCalibrationStatus()
+{
+    CalibrationStatus->setText(
+        m_printer ? CalibrationInUseText(m_printer->printerName()) : QString());
+}
+
 void TForm1::ShowStatusMessage(const QString& text)
 {
     MessageStatus->setText(text);
+    MessageStatus->setToolTip(text); // the strip cuts a long one, such as how a job ended
 }
 
 void TForm1::CheckToday()
@@ -236,13 +265,18 @@ void TForm1::saveSettings()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    delete m_followedJob; // nobody is left to read how it went
     saveSettings();
     event->accept();
 }
 
 void TForm1::LoadDefinitionFile(const QString& path, bool namedByUser)
 {
-    const LoadResult result = LoadDefinition(path);
+    m_failedPath = QFileInfo(path).absoluteFilePath(); // until it loads
+    LoadResult result = LoadDefinition(path);
+    // The problems are read only in the boxes' details.
+    if (result.loaded && !result.messages.empty())
+        AddWideTextProblems(result, DefaultPrintDate(result.definition->date, m_today()));
     // Every box of a load carries the problems of the file, what the user can read to mend it.
     const QString details = ProblemsText(result.problems);
     for (Message message : result.messages) {
@@ -252,11 +286,13 @@ void TForm1::LoadDefinitionFile(const QString& path, bool namedByUser)
     if (!result.loaded)
         return;
     const TLabelDefinition& definition = *result.definition;
+    m_dateIgnored = result.ignoredSections.contains(LabelonFormat().date.name);
     m_lastToday = m_today();
     ApplyDefinition(m_options, definition, m_lastToday);
     if (m_dialog)
         m_dialog->ShowOptions();
     m_currentPath = QFileInfo(path).absoluteFilePath();
+    m_failedPath.clear();
     ShowStatusMessage(QString());
     DrawPreview(definition);
     m_currentDefinition = definition;
@@ -298,8 +334,22 @@ QPrinter& TForm1::Printer()
     return *m_printer;
 }
 
+bool TForm1::refuseNothingToPrint(const TLabelPaper& paper)
+{
+    const QString reason = NothingToPrintMessage(paper, m_options.selection);
+    if (reason.isEmpty())
+        return false;
+    ShowStatusMessage(QStringLiteral("印刷できませんでした"));
+    m_showMessage({reason, ApplicationCaption(), MessageIcon::Error});
+    return true;
+}
+
 void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
 {
+    if (refuseNothingToPrint(definition.paper))
+        return;
+    if (m_dateIgnored && !definition.date.valid && !m_askYesNo(IgnoredDateQuestion()))
+        return;
     if (NeedsCopiesConfirmation(definition.paper, copies, m_options.selection)
         && !m_askQuestion({QStringLiteral("ラベルの個別印刷が指定されてます\n"
                                           "複数枚印刷されますがよろしいですか？"),
@@ -324,6 +374,12 @@ void TForm1::printDocument(SheetDocument document, const std::optional<Calibrati
     const WindowPrintOutcome outcome
         = PrintFromWindow(this, Printer(), std::move(document), calibration);
     ShowStatusMessage(outcome.status);
+    // The status bar follows the newest job only.
+    delete m_followedJob;
+    if (outcome.job.id != 0) {
+        m_followedJob = FollowJob(
+            this, outcome.job, [this](const QString& status) { ShowStatusMessage(status); });
+    }
     if (!outcome.problem.isEmpty())
         m_showMessage({outcome.problem, ApplicationCaption(), MessageIcon::Error});
 }
@@ -339,6 +395,7 @@ void TForm1::mCalibrateClick()
             runReportingErrors([&] { printDocument(document, calibration); });
         },
         CalibrationDialog1);
+    updateCalibrationStatus();
     if (!outcome.status.isEmpty())
         ShowStatusMessage(outcome.status);
     if (!outcome.problem.isEmpty())
@@ -348,16 +405,16 @@ void TForm1::mCalibrateClick()
 void TForm1::mPrintClick()
 {
     // Nothing to print: say so before the user has chosen a printer.
-    if (QString reason = UnprintablePaperReason(m_currentDefinition.paper); !reason.isEmpty()) {
-        m_showMessage({reason, ApplicationCaption(), MessageIcon::Error});
+    if (refuseNothingToPrint(m_currentDefinition.paper))
         return;
-    }
     if (!m_printDialog) {
         m_printDialog = new QPrintDialog(&Printer(), this);
         OfferOnlyWhatPrintingDoes(*m_printDialog);
+        UnfoldOptions(*m_printDialog);
     }
     if (m_printDialog->exec() != QDialog::Accepted)
         return;
+    updateCalibrationStatus();
     const int copies = Printer().copyCount();
     runReportingErrors([&] { PrintLabels(m_currentDefinition, copies); });
 }
@@ -402,8 +459,11 @@ void TForm1::mOptionClick()
 
 void TForm1::mEditClick()
 {
+    const std::optional<QString> path = ChooseFileToEdit(this, m_failedPath, m_currentPath);
+    if (!path)
+        return;
     // After saving, the window loads the file just as Open would.
-    if (const auto saved = EditDefinition(this, m_currentPath))
+    if (const auto saved = EditDefinition(this, *path))
         runReportingErrors([&] { LoadDefinitionFile(*saved); });
 }
 

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,8 @@ public:
     TDialog1* Dialog1();
     void setMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
     void setQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
+    // Asks a Yes / No question; true for Yes.
+    void setYesNoSink(QuestionSink sink) { m_askYesNo = std::move(sink); }
     void setClock(Clock clock) { m_today = std::move(clock); }
 
     // Looks whether the day has changed: a default print date then moves to
@@ -88,6 +91,7 @@ public:
     QLabel* MessageStatus; // what the last command has to say, see ShowStatusMessage
     QLabel* DateStatus;
     QLabel* CountStatus;
+    QLabel* CalibrationStatus;          // whether the printer chosen last prints calibrated
     QFileDialog* OpenDialog1 = nullptr; // see OpenDialog()
     QAction* mPrint;
     QAction* N1;
@@ -107,6 +111,7 @@ private:
     void createMenu();
     QWidget* createStatusBar();
     void updateStatus();
+    void updateCalibrationStatus();
     void restoreWindow(const QByteArray& settings);
     void saveSettings();
     void mPrintClick();
@@ -118,6 +123,8 @@ private:
     // how it went; calibration replaces the printer's stored one.
     void printDocument(
         SheetDocument document, const std::optional<Calibration>& calibration = std::nullopt);
+    // Says why in a box when printing would send only blank pages.
+    bool refuseNothingToPrint(const TLabelPaper& paper);
     // Runs a command; an error it raises is shown in a box and the program goes on.
     void runReportingErrors(const std::function<void()>& command);
 
@@ -126,8 +133,12 @@ private:
     TDialog1* m_dialog = nullptr;
     TLabelDefinition m_currentDefinition;
     QString m_currentPath; // of the definition loaded last; empty before
+    QString m_failedPath;  // of a load that failed since then, offered to the editor
     MessageSink m_showMessage;
     QuestionSink m_askQuestion;
+    QuestionSink m_askYesNo;
+    bool m_dateIgnored = false;     // the loaded file's [Date] was there but invalid
+    QPointer<QTimer> m_followedJob; // the last job sent, while it is queued
     Clock m_today;
     QDate m_lastToday;
     QTimer* m_dayTimer;

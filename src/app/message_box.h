@@ -1,5 +1,5 @@
 // The window program's modal boxes: a message with OK, a question with OK
-// and Cancel, and the caption they carry.
+// and Cancel or with Yes and No, and the caption they carry.
 #pragma once
 
 #include "definition/message.h"
@@ -14,9 +14,12 @@ namespace labelon {
 QString ApplicationCaption();
 
 // A modal box with the message's caption, icon and one OK button; its
-// details, when given, are shown on request below the text.
+// details, when given, are shown on request below the text. An error box
+// shows the first line of its details, the cause, under its text at once.
 void ShowMessageBox(QWidget* parent, const Message& message);
 // A modal box with OK (the default) and Cancel; true for OK.
 bool AskOkCancel(QWidget* parent, const Message& question);
+// A modal box with Yes and No (the default); true for Yes.
+bool AskYesNo(QWidget* parent, const Message& question);
 
 } // namespace labelon

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -31,6 +32,17 @@ double LongerSide(const TLabelPaper& paper)
     return std::max({1.0, static_cast<double>(paper.width), static_cast<double>(paper.height)});
 }
 
+// The scroll value that brings [start, end) of the viewport into [0, room):
+// unchanged where it is in sight already, its start first where it does not fit.
+int ScrollToShow(int value, double start, double end, int room)
+{
+    if (start < 0 || end - start > room)
+        return value + static_cast<int>(std::floor(start));
+    if (end > room)
+        return value + static_cast<int>(std::ceil(end - room));
+    return value;
+}
+
 } // namespace
 
 SheetView::SheetView(TPrintOptions& options, QWidget* parent)
@@ -38,6 +50,7 @@ SheetView::SheetView(TPrintOptions& options, QWidget* parent)
     , m_options(options)
 {
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus); // labels can be chosen without a mouse
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     m_zoomIn = makeZoomAction(QStringLiteral("拡大"),
         {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal),
@@ -45,7 +58,7 @@ SheetView::SheetView(TPrintOptions& options, QWidget* parent)
         &SheetView::ZoomIn);
     m_zoomOut = makeZoomAction(
         QStringLiteral("縮小"), {QKeySequence(QKeySequence::ZoomOut)}, &SheetView::ZoomOut);
-    m_zoomStandard = makeZoomAction(QStringLiteral("2 ピクセル/単位"),
+    m_zoomStandard = makeZoomAction(QStringLiteral("標準の大きさ (ファイルの 1 単位を 2 ピクセル)"),
         {QKeySequence(Qt::CTRL | Qt::Key_0)}, &SheetView::ZoomToStandard);
     m_zoomFit = makeZoomAction(QStringLiteral("シート全体を表示"),
         {QKeySequence(Qt::CTRL | Qt::Key_9)}, &SheetView::ZoomToFit);
@@ -74,6 +87,9 @@ void SheetView::ShowSheet(const TLabelDefinition& definition)
     m_pressed.reset();
     m_dragEnd.reset();
     m_anchor.reset();
+    // The same sheet is shown again after the options dialog: the frame stays.
+    if (m_focus && !m_options.selection.IsOnSheet(*m_focus))
+        m_focus.reset();
     horizontalScrollBar()->setValue(0); // a new sheet is shown from its top-left corner
     verticalScrollBar()->setValue(0);
     if (m_zoomChosen)
@@ -244,6 +260,7 @@ void SheetView::paintEvent(QPaintEvent* event)
     picture.setDevicePixelRatio(ratio);
     painter.drawImage(part.topLeft(), picture);
     drawDragBox(painter);
+    drawFocusFrame(painter);
 }
 
 QRectF SheetView::LabelRect(LabelCell cell) const
@@ -266,6 +283,17 @@ void SheetView::drawDragBox(QPainter& painter) const
     painter.fillRect(box, fill);
     painter.setPen(QPen(kDragColour, 2));
     painter.drawRect(box.adjusted(1, 1, -1, -1));
+}
+
+void SheetView::drawFocusFrame(QPainter& painter) const
+{
+    if (!m_focus || !hasFocus())
+        return;
+    // Dashed in the selection colour, so that it shows on used and skipped labels alike.
+    QPen pen(palette().highlight().color(), 2, Qt::DashLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(LabelRect(*m_focus).adjusted(2, 2, -2, -2));
 }
 
 std::optional<LabelCell> SheetView::LabelAt(QPoint viewportPoint) const
@@ -299,6 +327,8 @@ void SheetView::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressed = LabelAt(event->position().toPoint());
+    if (m_pressed)
+        m_focus = m_pressed; // the keyboard goes on from the label clicked
     m_pressPoint = event->position().toPoint();
     m_dragEnd.reset();
 }
@@ -378,7 +408,7 @@ QMenu* SheetView::ContextMenuAt(QPoint viewportPoint)
     auto* menu = new QMenu(this);
     const std::optional<LabelCell> cell = LabelAt(viewportPoint);
     QAction* startHere = menu->addAction(QStringLiteral("ここから印刷"), this,
-        [this, cell] { changeSelection([&](SheetSelection& s) { s.StartAt(*cell); }); });
+        [this, cell] { changeSelection([&](SheetSelection& s) { s.LeaveOutBefore(*cell); }); });
     startHere->setEnabled(cell.has_value());
     menu->addAction(QStringLiteral("全て選択"), this,
         [this] { changeSelection([](SheetSelection& s) { s.SetAll(true); }); });
@@ -394,6 +424,98 @@ void SheetView::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = ContextMenuAt(event->pos());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+std::optional<LabelCell> SheetView::labelForKey(int key) const
+{
+    const SheetSelection& selection = m_options.selection;
+    if (!m_hasSheet || selection.LabelCount() <= 0)
+        return std::nullopt;
+    const int lastColumn = static_cast<int>(selection.columns() - 1);
+    const int lastRow = static_cast<int>(selection.rows() - 1);
+    if (key == Qt::Key_Home)
+        return LabelCell {0, 0};
+    if (key == Qt::Key_End)
+        return LabelCell {lastColumn, lastRow};
+    // The first arrow press puts the frame on the first label.
+    if (!m_focus)
+        return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
+                || key == Qt::Key_Down
+            ? std::optional<LabelCell>(LabelCell {0, 0})
+            : std::nullopt;
+    LabelCell cell = *m_focus;
+    switch (key) {
+    case Qt::Key_Left:
+        cell.column = std::max(cell.column - 1, 0);
+        break;
+    case Qt::Key_Right:
+        cell.column = std::min(cell.column, lastColumn - 1) + 1;
+        break;
+    case Qt::Key_Up:
+        cell.row = std::max(cell.row - 1, 0);
+        break;
+    case Qt::Key_Down:
+        cell.row = std::min(cell.row, lastRow - 1) + 1;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return cell;
+}
+
+void SheetView::moveFocus(LabelCell cell, bool chooseOnTheWay)
+{
+    const std::optional<LabelCell> from = m_focus;
+    m_focus = cell;
+    m_anchor = cell;
+    scrollToLabel(cell);
+    if (chooseOnTheWay)
+        changeSelection([&](SheetSelection& s) { s.SetRange(from.value_or(cell), cell, true); });
+    else
+        Redraw();
+}
+
+void SheetView::scrollToLabel(LabelCell cell)
+{
+    const QRectF label = LabelRect(cell); // in viewport coordinates
+    const QSize room = viewport()->size();
+    horizontalScrollBar()->setValue(
+        ScrollToShow(horizontalScrollBar()->value(), label.left(), label.right(), room.width()));
+    verticalScrollBar()->setValue(
+        ScrollToShow(verticalScrollBar()->value(), label.top(), label.bottom(), room.height()));
+}
+
+// The frame is drawn only while the view has the keyboard.
+void SheetView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    Redraw();
+}
+
+void SheetView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    Redraw();
+}
+
+void SheetView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Space && m_focus && event->modifiers() == Qt::NoModifier) {
+        const LabelCell cell = *m_focus;
+        const bool used = !m_options.selection.IsSelected(cell.column, cell.row);
+        changeSelection([&](SheetSelection& s) { s.Set(cell, used); });
+        return;
+    }
+    const Qt::KeyboardModifiers others
+        = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (others == Qt::NoModifier) {
+        if (const std::optional<LabelCell> cell = labelForKey(key)) {
+            moveFocus(*cell, event->modifiers() & Qt::ShiftModifier);
+            return;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 } // namespace labelon

@@ -2,6 +2,8 @@
 // the current zoom and at the screen's device pixel ratio, with the code that
 // draws the picture, the printed pages and PDF. Clicking labels uses or skips
 // them; its context menu starts a partly used sheet, selects or clears all.
+// From the keyboard, arrows move a focus frame over the labels, Space uses or
+// skips the framed one, Shift+arrows use the labels passed over.
 #pragma once
 
 #include "definition/label_definition.h"
@@ -58,6 +60,9 @@ public:
     // A label's box in viewport coordinates.
     QRectF LabelRect(LabelCell cell) const;
 
+    // The label in the focus frame, once the keyboard or a click has put it there.
+    std::optional<LabelCell> FocusedLabel() const { return m_focus; }
+
     // The context menu for a point of the viewport; the caller owns it.
     QMenu* ContextMenuAt(QPoint viewportPoint);
     QList<QAction*> ZoomActions() const;
@@ -75,6 +80,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -87,6 +95,11 @@ private:
     QSizeF contentSize() const;
     void changeSelection(const std::function<void(SheetSelection&)>& change);
     void drawDragBox(QPainter& painter) const;
+    void drawFocusFrame(QPainter& painter) const;
+    // The label a key leads to from the focused one; none for other keys.
+    std::optional<LabelCell> labelForKey(int key) const;
+    void moveFocus(LabelCell cell, bool chooseOnTheWay);
+    void scrollToLabel(LabelCell cell);
 
     TPrintOptions& m_options;
     TLabelDefinition m_definition;
@@ -98,6 +111,7 @@ private:
     QPoint m_pressPoint;
     std::optional<LabelCell> m_dragEnd; // while dragging
     std::optional<LabelCell> m_anchor;  // the last label clicked, for shift-click
+    std::optional<LabelCell> m_focus;   // the keyboard's label
 
     QAction* m_zoomIn;
     QAction* m_zoomOut;

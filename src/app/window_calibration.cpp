@@ -32,4 +32,14 @@ WindowCalibrationOutcome CalibrateFromWindow(QWidget* parent, const QPrinter& pr
     return {QStringLiteral("%1 の位置調整を保存しました").arg(name), {}};
 }
 
+QString CalibrationInUseText(const QString& printer)
+{
+    if (printer.isEmpty())
+        return {};
+    const StoredCalibration stored = ReadCalibration(CalibrationFilePath(), printer);
+    if (stored.problem || IsIdentity(stored.calibration))
+        return {};
+    return QStringLiteral("位置調整あり (%1)").arg(printer);
+}
+
 } // namespace labelon

@@ -26,4 +26,8 @@ WindowCalibrationOutcome CalibrateFromWindow(QWidget* parent, const QPrinter& pr
     const TLabelPaper& paper, const std::function<void(const Calibration&)>& testPrint,
     CalibrationDialog*& openDialog);
 
+// For the status strip: that the printer's stored calibration moves what it
+// prints, e.g. "位置調整あり (office)"; empty when it has none (or none can be read).
+QString CalibrationInUseText(const QString& printer);
+
 } // namespace labelon

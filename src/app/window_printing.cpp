@@ -4,11 +4,12 @@
 #include "platform/file_error_text.h"
 #include "platform/whole_file.h"
 #include "print/calibration_store.h"
-#include "print/cups_job.h"
+#include "render/sheet_printer.h"
 
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QTimer>
 
 namespace labelon {
 namespace {
@@ -106,11 +107,87 @@ WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, She
         return Cancelled();
     if (submitted.problem)
         return Failed(*submitted.problem);
-    return {QStringLiteral("%1 ページを %2 に送りました (ジョブ %3)")
-                .arg(pages)
-                .arg(name)
-                .arg(submitted.jobId),
-        {}};
+    const SentJob job {submitted.jobId, name, pages};
+    return {SentJobStatus(job, {}), {}, job};
+}
+
+QString NothingToPrintMessage(const TLabelPaper& paper, const SheetSelection& selection)
+{
+    if (QString reason = UnprintablePaperReason(paper); !reason.isEmpty())
+        return reason;
+    const std::optional<BlankSheet> blank = WhyBlank(paper, selection);
+    if (!blank)
+        return {};
+    if (*blank == BlankSheet::NoLabelOnPaper)
+        return QStringLiteral(
+            "用紙にラベルが 1 枚もないため、印刷しません (columns = %1, rows = %2)。"
+            "編集で列数と行数を 1 以上にしてください。")
+            .arg(paper.columns)
+            .arg(paper.rows);
+    return QStringLiteral("印刷するラベルが選ばれていないため、印刷しません。"
+                          "オプションか画面で、印刷するラベルを選んでください。");
+}
+
+Message IgnoredDateQuestion()
+{
+    return {QStringLiteral("[Date] の値が無効で無視したため、日付は印刷されません。\n"
+                           "日付なしで印刷しますか？"),
+        QStringLiteral("印刷確認"), MessageIcon::Warning};
+}
+
+QString SentJobStatus(const SentJob& job, const JobOutcome& now)
+{
+    const QString reasons
+        = now.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(now.detail);
+    if (now.problem)
+        return QStringLiteral("ジョブ %1 の状態を印刷サービスに確かめられませんでした").arg(job.id);
+    if (!now.end) {
+        if (now.stopped)
+            return QStringLiteral("ジョブ %1 は %2 で止まっています%3")
+                .arg(job.id)
+                .arg(job.printer, reasons);
+        return QStringLiteral("%1 ページを %2 に送りました (ジョブ %3)")
+            .arg(job.pages)
+            .arg(job.printer)
+            .arg(job.id);
+    }
+    switch (*now.end) {
+    case JobEnd::Completed:
+        break;
+    case JobEnd::Aborted:
+        return QStringLiteral("ジョブ %1 は %2 で止まり、印刷されませんでした%3")
+            .arg(job.id)
+            .arg(job.printer, reasons);
+    case JobEnd::Cancelled:
+        return QStringLiteral("ジョブ %1 は %2 で取り消されました%3")
+            .arg(job.id)
+            .arg(job.printer, reasons);
+    }
+    return QStringLiteral("%1 ページを %2 で印刷しました (ジョブ %3)")
+        .arg(job.pages)
+        .arg(job.printer)
+        .arg(job.id);
+}
+
+QTimer* FollowJob(
+    QObject* owner, const SentJob& job, std::function<void(const QString&)> show, int pollMs)
+{
+    auto* timer = new QTimer(owner);
+    timer->setInterval(pollMs);
+    QObject::connect(timer, &QTimer::timeout, timer,
+        [timer, job, show = std::move(show), shown = SentJobStatus(job, {})]() mutable {
+            const JobOutcome now = CheckJob(job.id);
+            if (QString status = SentJobStatus(job, now); status != shown) {
+                shown = status;
+                show(status);
+            }
+            if (now.end || now.problem) {
+                timer->stop();
+                timer->deleteLater();
+            }
+        });
+    timer->start();
+    return timer;
 }
 
 } // namespace labelon

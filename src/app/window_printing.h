@@ -3,19 +3,55 @@
 // progress dialog that appears when the job takes longer than half a second.
 #pragma once
 
+#include "definition/message.h"
+#include "print/cups_job.h"
 #include "print/sheet_document.h"
+#include "render/sheet_selection.h"
 
 #include <QString>
+#include <functional>
 
+class QObject;
 class QPrinter;
+class QTimer;
 class QWidget;
 
 namespace labelon {
 
+// A job handed to the scheduler, as the status bar names it.
+struct SentJob {
+    int id = 0; // 0: nothing went to a scheduler
+    QString printer;
+    int pages = 0;
+};
+
 struct WindowPrintOutcome {
     QString status;  // for the status bar: pages sent, or cancelled, or failed
     QString problem; // for an error box; empty when there is nothing to show
+    SentJob job = {}; // the job to follow, when one was sent (initialised: most outcomes have none)
 };
+
+// Why printing this sheet would send nothing but blank pages (paper that
+// cannot be printed, no label on it, or none chosen); empty when some label
+// is printed.
+QString NothingToPrintMessage(const TLabelPaper& paper, const SheetSelection& selection);
+
+// Asked before printing a sheet whose date section was ignored when it was
+// loaded: the labels would come out without their date. Yes prints.
+Message IgnoredDateQuestion();
+
+// The status bar's words for a sent job as it now stands: queued, stopped,
+// or how it ended.
+QString SentJobStatus(const SentJob& job, const JobOutcome& now);
+
+inline constexpr int kJobPollMs = 1000;
+
+// Asks the scheduler every pollMs how the job stands, from the event loop
+// (the window goes on meanwhile), and shows each change of its status until
+// it has ended or the scheduler cannot be asked. Deleting the returned
+// timer, or its owner, stops the following.
+QTimer* FollowJob(QObject* owner, const SentJob& job, std::function<void(const QString&)> show,
+    int pollMs = kJobPollMs);
 
 inline constexpr int kProgressDelayMs = 500;
 

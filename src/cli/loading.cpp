@@ -1,7 +1,11 @@
 #include "cli/loading.h"
 
 #include "definition/definition_diagnostics.h"
+#include "definition/print_date.h"
 #include "definition/text_file.h"
+#include "render/wide_text_problems.h"
+
+#include <QGuiApplication>
 
 namespace labelon::cli {
 namespace {
@@ -22,6 +26,12 @@ LoadOutcome LoadForCommand(const QString& file)
     LoadOutcome outcome {file, {}, std::nullopt};
     try {
         outcome.load = LoadDefinition(file);
+        // Measuring needs fonts, which only a command that draws has started
+        // (check without --json stays free of any GUI platform).
+        if (outcome.load.loaded && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            AddWideTextProblems(outcome.load,
+                DefaultPrintDate(outcome.load.definition->date, QDate::currentDate()));
+        }
     } catch (const DecodeError& error) {
         outcome.load.encoding = error.encoding();
         outcome.error = error.message();

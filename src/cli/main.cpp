@@ -3,6 +3,7 @@
 // without Qt; every other command runs in the Qt half (cli_main.cpp).
 #include "cli/detect_files.h"
 #include "cli/qt_half.h"
+#include "platform/file_size_signal.h"
 
 #include <cstdio>
 #include <string_view>
@@ -31,6 +32,7 @@ void Write(std::FILE* stream, const std::string& text)
 
 int main(int argc, char* argv[])
 {
+    labelon::FailWritesPastFileSizeLimit();
     if (!IsPlainDetect(argc, argv))
         return labelon::cli::RunQtHalf(argc, argv);
     const labelon::cli::DetectOutput output

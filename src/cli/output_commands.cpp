@@ -9,6 +9,7 @@
 #include "print/calibration_store.h"
 #include "print/cups_job.h"
 #include "print/sheet_document.h"
+#include "render/sheet_printer.h"
 
 #include <QFileInfo>
 #include <QPageSize>
@@ -164,6 +165,24 @@ QPageLayout PrinterPaper(const QString& printer)
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF());
 }
 
+// Why the sheet's texts would print as blank pages; empty when some label
+// is printed. The alignment sheet prints its frames and rulers all the same.
+QString BlankSheetText(
+    const Arguments& parsed, const TLabelPaper& paper, const SheetSelection& selection)
+{
+    if (parsed.flags.contains(kAlignment))
+        return {};
+    const std::optional<BlankSheet> blank = WhyBlank(paper, selection);
+    if (!blank)
+        return {};
+    if (*blank == BlankSheet::NoLabelOnPaper)
+        return QStringLiteral("nothing to print: the sheet has no label on its paper "
+                              "(columns = %1, rows = %2)")
+            .arg(paper.columns)
+            .arg(paper.rows);
+    return QStringLiteral("nothing to print: every label of the sheet is left out");
+}
+
 QString JobEndText(int jobId, const JobOutcome& outcome)
 {
     const QString detail
@@ -221,6 +240,9 @@ CliResult RunPdf(const QStringList& arguments)
     const ChosenLabels chosen = SelectionFor(request.choice, definition->paper);
     if (!chosen.problem.isEmpty())
         return UsageErrorAfter(result, chosen.problem);
+    if (const QString blank = BlankSheetText(parsed, definition->paper, chosen.selection);
+        !blank.isEmpty())
+        return Failed(result, blank);
     SheetDocument document = DocumentFor(*definition, request, parsed, chosen.selection);
     document.calibration = calibration;
     document.paper = QPageLayout(*paper, QPageLayout::Portrait, QMarginsF());
@@ -247,6 +269,9 @@ CliResult RunPrint(const QStringList& arguments, const LiveOutput& live)
     const ChosenLabels chosen = SelectionFor(request.choice, definition->paper);
     if (!chosen.problem.isEmpty())
         return UsageErrorAfter(result, chosen.problem);
+    if (const QString blank = BlankSheetText(parsed, definition->paper, chosen.selection);
+        !blank.isEmpty())
+        return Failed(result, blank);
     QString problem;
     const std::optional<QString> printer = ChoosePrinter(parsed, problem);
     if (!printer)

@@ -77,7 +77,8 @@ struct Checks {
 // Everything after the text is in memory and decoded.
 void LoadText(LoadResult& result, const QString& text, const Checks& checks)
 {
-    const QStringList lines = SplitLines(text);
+    result.lines = SplitLines(text);
+    const QStringList& lines = result.lines;
     result.problems = DiagnoseDefinition(lines, checks.faceFor, checks.format);
     TLabelDefinition& definition = result.definition.emplace();
     if (const QString failed = ReadRequiredSections(definition, lines, checks.format);
@@ -85,9 +86,9 @@ void LoadText(LoadResult& result, const QString& text, const Checks& checks)
         result.messages.push_back(SectionReadError(failed));
         return;
     }
-    if (const QStringList ignored = ReadOptionalSections(definition, lines, checks.format);
-        !ignored.isEmpty())
-        result.messages.push_back(SectionReadWarning(ignored));
+    result.ignoredSections = ReadOptionalSections(definition, lines, checks.format);
+    if (!result.ignoredSections.isEmpty())
+        result.messages.push_back(SectionReadWarning(result.ignoredSections));
     if (!checks.fontCheck(definition.paper.font_name)) {
         result.messages.push_back(FontNameError(definition.paper.font_name));
         return;

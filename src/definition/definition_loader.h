@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,6 +29,8 @@ struct LoadResult {
     std::optional<TLabelDefinition> definition; // as far as read; empty when not decoded
     bool loaded = false;                        // definition is complete and becomes current
     Problems problems;                          // what to mend, by line; empty for a clean file
+    QStringList ignoredSections; // optional sections present but invalid, as the warning names them
+    QStringList lines;           // the decoded file as the reader cuts it; empty when not decoded
 };
 
 // Throws DecodeError when the file is malformed UTF-8; nothing is loaded then.

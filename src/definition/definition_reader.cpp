@@ -232,6 +232,31 @@ bool ReadSection(
     return true;
 }
 
+template <typename Record>
+QStringList ReadSectionLeniently(
+    const SectionFormat<Record>& section, int number, Record& record, const QStringList& lines)
+{
+    QStringList body;
+    QStringList unreadable;
+    if (!ExtractSection(lines, SectionName(section, number), body)) {
+        for (const KeyFormat<Record>& key : section.keys)
+            unreadable.append(key.name);
+        return unreadable;
+    }
+    for (const KeyFormat<Record>& key : section.keys) {
+        if (!ReadKey(key, record, body))
+            unreadable.append(key.name);
+    }
+    return unreadable;
+}
+
+template QStringList ReadSectionLeniently(
+    const SectionFormat<TLabelPaper>&, int, TLabelPaper&, const QStringList&);
+template QStringList ReadSectionLeniently(
+    const SectionFormat<TDateItem>&, int, TDateItem&, const QStringList&);
+template QStringList ReadSectionLeniently(
+    const SectionFormat<TLabelItem>&, int, TLabelItem&, const QStringList&);
+
 template bool ReadSection(const SectionFormat<TLabelPaper>&, int, TLabelPaper&, const QStringList&);
 template bool ReadSection(const SectionFormat<TDateItem>&, int, TDateItem&, const QStringList&);
 template bool ReadSection(const SectionFormat<TLabelItem>&, int, TLabelItem&, const QStringList&);

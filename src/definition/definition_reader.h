@@ -50,6 +50,15 @@ template <typename Record>
 bool ReadSection(
     const SectionFormat<Record>& section, int number, Record& record, const QStringList& lines);
 
+// Reads the section for mending it: every key that reads is set, whatever
+// others fail. Answers the names of the keys that have no readable value
+// (missing, empty, not an integer), in the format's order; every key when
+// the file lacks the section, which is then left as it was. The valid flag is
+// left as it was: whether the section is in use is the strict reader's call.
+template <typename Record>
+QStringList ReadSectionLeniently(
+    const SectionFormat<Record>& section, int number, Record& record, const QStringList& lines);
+
 // The sections of this program's own format, read as above.
 bool ReadLabelPaper(TLabelPaper& paper, const QStringList& lines);
 bool ReadDateItem(TDateItem& date, const QStringList& lines);

@@ -5,6 +5,7 @@
 #include "definition/definition_loader.h"
 #include "definition/definition_reader.h"
 #include "definition/integer_value.h"
+#include "definition/labels_on_paper.h"
 #include "definition/text_file.h"
 #include "encoding/encoding_detect.h"
 #include "platform/file_error_text.h"
@@ -275,6 +276,36 @@ void Apply(Document& document, const ValueChange& change)
         QStringLiteral("%1 = %2").arg(change.key, change.value));
 }
 
+// The first character of text that the encoding cannot hold, whole (a pair
+// of surrogates stays together).
+QString FirstUnwritable(const Layout& layout, const QString& text)
+{
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype length = text[at].isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(at, length);
+        if (!EncodeLine(layout, character))
+            return character;
+        at += length;
+    }
+    return {};
+}
+
+QString UnwritableProblem(const Layout& layout, const QString& lineText)
+{
+    const QString encoding = layout.name           ? QString::fromLatin1(layout.name)
+        : layout.builtIn == QStringConverter::Utf8 ? QStringLiteral("UTF-8")
+                                                   : QStringLiteral("UTF-16");
+    const QString character = FirstUnwritable(layout, lineText);
+    return QStringLiteral("「%1」の文字「%2」(U+%3) は、このファイルの文字コード (%4) では"
+                          "書けません。その文字を使うには、編集の「新しいファイルに保存...」で"
+                          "UTF-8 のファイルとして保存してください。")
+        .arg(lineText, character,
+            QString::number(character.isEmpty() ? 0 : character.toUcs4().value(0), 16)
+                .toUpper()
+                .rightJustified(4, u'0'),
+            encoding);
+}
+
 struct Assembled {
     QByteArray bytes;
     QString problem;
@@ -287,11 +318,8 @@ Assembled Assemble(const Document& document)
         if (line.changed) {
             const auto encoded
                 = EncodeLine(document.layout, line.kept ? line.kept->value : line.text);
-            if (!encoded) {
-                return {{},
-                    QStringLiteral("「%1」はこのファイルの文字コードでは書けない文字を含みます。")
-                        .arg(line.text.trimmed())};
-            }
+            if (!encoded)
+                return {{}, UnwritableProblem(document.layout, line.text.trimmed())};
             result.bytes += line.kept ? line.kept->before + *encoded + line.kept->after : *encoded;
         } else {
             result.bytes += line.bytes;
@@ -394,6 +422,12 @@ QString ReadBackProblem(const std::optional<TLabelDefinition>& before,
     return problem;
 }
 
+bool TouchesSection(const std::vector<ValueChange>& changes, const QString& section)
+{
+    return std::any_of(changes.begin(), changes.end(),
+        [&](const ValueChange& change) { return change.section == section; });
+}
+
 // The errors that would make the edited file refuse to load as meant: it
 // must load, and a changed section that was in use (or new) must stay so.
 // A section that was already ignored may be mended one value at a time.
@@ -412,6 +446,11 @@ QString VerifyResult(const std::optional<TLabelDefinition>& before, const QByteA
         refused = refused
             || (!ignoredBefore.contains(change.section)
                 && !SectionUsable(load.definition, change.section, format));
+    }
+    if (!refused && TouchesSection(changes, format.paper.name)) {
+        // A sheet that loads but has no label on its paper would print blank pages.
+        if (QString problem = NoLabelOnPaperReason(load.definition->paper); !problem.isEmpty())
+            return QStringLiteral("保存しません: ") + problem;
     }
     if (!refused)
         return {};

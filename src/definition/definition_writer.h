@@ -27,8 +27,9 @@ struct EditedBytes {
 
 // Refused, with the reason, when a section or key is unknown, a value
 // cannot stand in the file (";", line breaks, blanks at its ends) or cannot
-// be written in the file's encoding, or the result would not load or would
-// leave a changed section invalid.
+// be written in the file's encoding (the character, the encoding and the way
+// out are named), or the result would not load, would leave a changed
+// section invalid, or has a changed paper with no label on it.
 EditedBytes EditDefinitionBytes(const QByteArray& original, const std::vector<ValueChange>& changes,
     const DefinitionFormat& format = LabelonFormat());
 

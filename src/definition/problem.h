@@ -27,7 +27,8 @@ using Problems = std::vector<Problem>;
 // "error" or "warning".
 const char* SeverityName(Severity severity);
 
-// "12 行目 [Date] top: text" lines, one per problem, for a box's details.
+// "12 行目 [Date] top (エラー): text" lines for a box's details: errors first,
+// one line per cause ("2〜12 行目 (警告): ..." for one found on several lines).
 QString ProblemsText(const Problems& problems);
 
 } // namespace labelon

@@ -3,6 +3,7 @@
 #include "definition/definition_file_text.h"
 #include "definition/definition_format.h"
 #include "definition/definition_loader.h"
+#include "definition/labels_on_paper.h"
 #include "definition/text_file.h"
 #include "editor/label_canvas.h"
 #include "platform/file_error_text.h"
@@ -10,18 +11,23 @@
 #include "render/label_layout.h"
 #include "stock/stock_definition.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -123,18 +129,65 @@ QString WriteNewDefinition(const QString& path, const TLabelDefinition& definiti
     return written.written() ? QString() : WriteFailureInJapanese(written);
 }
 
-// The definition as the file has it, invalid sections' values included.
-std::optional<TLabelDefinition> ReadForEditing(const QString& path)
+// A name without a suffix gets ".txt", so that the Open dialog's filter shows the file.
+QString WithTextSuffix(const QString& path)
 {
-    if (path.isEmpty())
-        return std::nullopt;
-    try {
-        LoadResult load = LoadDefinition(path);
-        if (load.loaded)
-            return std::move(load.definition);
-    } catch (const DecodeError&) {
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".txt") : path;
+}
+
+bool BoxFits(QRect box, QSize label)
+{
+    return box.isEmpty() || QRect(QPoint(0, 0), label).contains(box);
+}
+
+// The boxes in use that reach beyond the label, by their names in the editor.
+QStringList BoxesOffTheLabel(const TLabelDefinition& definition)
+{
+    const QSize label(definition.paper.label_width, definition.paper.label_height);
+    QStringList names;
+    const TDateItem& date = definition.date;
+    if (date.valid && !BoxFits(BoxRect(date.top, date.bottom, date.left, date.right), label))
+        names.append(LabelonFormat().date.title);
+    for (int n = 0; n < kCaptionCount; ++n) {
+        const TLabelItem& item = definition.captions[n];
+        if (item.valid && !BoxFits(BoxRect(item.top, item.bottom, item.left, item.right), label))
+            names.append(QStringLiteral("%1 %2").arg(LabelonFormat().captions.title).arg(n));
     }
-    return std::nullopt;
+    return names;
+}
+
+// What keeps sections of the file from use: every problem of a section with
+// an error (a misspelt key is a warning that names the key meant), and the
+// errors of the file as a whole.
+QString FileProblemsText(const Problems& problems)
+{
+    QStringList refused;
+    for (const Problem& problem : problems) {
+        if (problem.severity == Severity::Error)
+            refused.append(problem.section);
+    }
+    Problems shown;
+    for (const Problem& problem : problems) {
+        if (refused.contains(problem.section)
+            && (problem.severity == Severity::Error || !problem.section.isEmpty()))
+            shown.push_back(problem);
+    }
+    if (shown.empty())
+        return {};
+    return QStringLiteral("このファイルには読み込みで使われない値があります。"
+                          "ファイルの値をそのまま表示しています。直して保存してください:\n")
+        + ProblemsText(shown);
+}
+
+bool AskDiscard(QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("定義の編集"),
+        QStringLiteral("変更を保存せずに閉じますか？"), QMessageBox::NoButton, parent);
+    QPushButton* discard
+        = box.addButton(QStringLiteral("変更を捨てる"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("編集を続ける"), QMessageBox::RejectRole));
+    box.exec();
+    return box.clickedButton() == discard;
 }
 
 } // namespace
@@ -152,18 +205,33 @@ DefinitionEditor::DefinitionEditor(
         return QFileDialog::getSaveFileName(this, QStringLiteral("定義ファイルの保存"), QString(),
             QStringLiteral("テキストファイル (*.txt)"));
     };
+    askDiscardChanges = [this] { return AskDiscard(this); };
 
+    fileProblems = new QLabel;
+    fileProblems->setWordWrap(true);
+    fileProblems->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    boxWarnings = new QLabel;
+    boxWarnings->setWordWrap(true);
     canvas = new LabelCanvas;
-    auto* left = new QVBoxLayout;
+    // The fields scroll, so that the dialog fits a small screen.
+    auto* fields = new QWidget;
+    auto* left = new QVBoxLayout(fields);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(makePaperGroup());
     left->addWidget(makeDateGroup());
+    left->addStretch();
+    auto* fieldsScroll = new QScrollArea;
+    fieldsScroll->setWidget(fields);
+    fieldsScroll->setWidgetResizable(true);
+    fieldsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fieldsScroll->setMinimumWidth(fields->sizeHint().width() + 24);
     auto* right = new QVBoxLayout;
     right->addWidget(
         new QLabel(QStringLiteral("ラベル 1 枚（枠をドラッグで移動、右下の角で大きさを変更）")));
     right->addWidget(canvas, 3);
     right->addWidget(makeCaptionTable(), 2);
     auto* columns = new QHBoxLayout;
-    columns->addLayout(left);
+    columns->addWidget(fieldsScroll);
     columns->addLayout(right, 1);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
@@ -176,18 +244,37 @@ DefinitionEditor::DefinitionEditor(
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
+    // A file with many problems scrolls them rather than growing the dialog.
+    auto* problemsArea = new QScrollArea;
+    problemsArea->setWidget(fileProblems);
+    problemsArea->setWidgetResizable(true);
+    problemsArea->setFrameShape(QFrame::NoFrame);
+    problemsArea->setMaximumHeight(fontMetrics().lineSpacing() * 6);
+    layout->addWidget(problemsArea);
+    layout->addWidget(boxWarnings);
     layout->addWidget(buttons);
     connect(canvas, &LabelCanvas::boxChanged, this, &DefinitionEditor::moveBox);
-    resize(1280, 800);
+    connect(canvas, &LabelCanvas::dragFinished, this, &DefinitionEditor::recordEdit);
+    resize(QSize(1280, 800).boundedTo(screen()->availableGeometry().size() * 9 / 10));
 
-    if (const auto read = ReadForEditing(path)) {
+    const std::optional<DefinitionForEditing> read
+        = path.isEmpty() ? std::nullopt : ReadDefinitionForEditing(path);
+    if (read) {
         m_path = path;
-        m_original = *read;
-        ShowDefinition(m_original);
+        m_file = read->shape;
+        fileProblems->setText(FileProblemsText(read->problems));
+        ShowDefinition(read->definition);
     } else if (!m_catalogue.entries.empty()) {
         ShowDefinition(
             DefinitionForStock(m_catalogue.entries.front(), LengthUnit::TenthMillimetre));
     }
+    problemsArea->setVisible(!fileProblems->text().isEmpty());
+    // What the editor shows is what saving compares with: a section the
+    // file has but the loader ignores is left alone until the user changes it.
+    m_original = EditedDefinition();
+    m_history = {m_original};
+    m_historyAt = 0;
+    qApp->installEventFilter(this);
 }
 
 QWidget* DefinitionEditor::makePaperGroup()
@@ -261,7 +348,7 @@ QWidget* DefinitionEditor::makeCaptionTable()
         }
     }
     connect(captionTable, &QTableWidget::itemChanged, this, &DefinitionEditor::refreshCanvas);
-    captionTable->setMinimumHeight(200);
+    captionTable->setMinimumHeight(120);
     return captionTable;
 }
 
@@ -312,8 +399,8 @@ void DefinitionEditor::ShowDefinition(const TLabelDefinition& shown)
         for (std::size_t column = 0; column < format.captions.keys.size(); ++column) {
             std::visit(Overloaded {
                            [&](QString TLabelItem::*text) {
-                               captionTable->item(n, int(column))
-                                   ->setText(item.valid ? item.*text : QString());
+                               // An ignored caption shows its text too: it is mended, not lost.
+                               captionTable->item(n, int(column))->setText(item.*text);
                            },
                            [&](IntegerField<TLabelItem> integer) {
                                static_cast<QSpinBox*>(captionTable->cellWidget(n, int(column)))
@@ -339,16 +426,7 @@ void DefinitionEditor::ApplyStock(int catalogueIndex)
     definition.paper = fresh.paper;
     if (!font.isEmpty())
         definition.paper.font_name = font;
-    // Boxes that no longer fit are placed afresh.
-    if (!definition.date.valid
-        || std::max(definition.date.right, definition.date.left) > fresh.paper.label_width
-        || std::max(definition.date.top, definition.date.bottom) > fresh.paper.label_height)
-        definition.date = fresh.date;
-    bool anyCaption = false;
-    for (const TLabelItem& item : definition.captions)
-        anyCaption = anyCaption || item.valid;
-    if (!anyCaption)
-        definition.captions[0] = fresh.captions[0];
+    // Only the paper changes: boxes that no longer fit are pointed out below.
     ShowDefinition(definition);
 }
 
@@ -357,6 +435,12 @@ void DefinitionEditor::refreshCanvas()
     if (m_updating)
         return;
     const TLabelDefinition definition = EditedDefinition();
+    const QStringList off = BoxesOffTheLabel(definition);
+    boxWarnings->setText(off.isEmpty()
+            ? QString()
+            : QStringLiteral("ラベルに収まらない枠があります: %1（位置と大きさを直してください）")
+                  .arg(off.join(QStringLiteral("、"))));
+    boxWarnings->setVisible(!off.isEmpty());
     canvas->setLabel(QSize(definition.paper.label_width, definition.paper.label_height),
         definition.paper.font_name);
     std::vector<CanvasBox> boxes;
@@ -369,6 +453,73 @@ void DefinitionEditor::refreshCanvas()
                 item.caption, item.font_height});
     }
     canvas->setBoxes(boxes);
+    if (!canvas->isDragging())
+        recordEdit();
+}
+
+void DefinitionEditor::recordEdit()
+{
+    if (m_history.empty())
+        return; // still being built
+    const TLabelDefinition now = EditedDefinition();
+    if (now == m_history[m_historyAt])
+        return;
+    m_history.resize(m_historyAt + 1);
+    m_history.push_back(now);
+    m_historyAt = m_history.size() - 1;
+}
+
+void DefinitionEditor::showHistory(std::size_t at)
+{
+    // A caption being typed is taken in first, as an edit of its own.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && focus != captionTable && captionTable->isAncestorOf(focus)) {
+        captionTable->setFocus();
+        QApplication::processEvents();
+    }
+    if (at >= m_history.size())
+        return;
+    m_historyAt = at;
+    ShowDefinition(m_history[at]);
+}
+
+void DefinitionEditor::Undo()
+{
+    if (m_historyAt > 0)
+        showHistory(m_historyAt - 1);
+}
+
+void DefinitionEditor::Redo()
+{
+    showHistory(m_historyAt + 1);
+}
+
+void DefinitionEditor::reject()
+{
+    if (EditedDefinition() != m_original && !askDiscardChanges())
+        return;
+    QDialog::reject();
+}
+
+bool DefinitionEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // The fields' own undo would take Ctrl+Z from the editor's.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()
+        || static_cast<QWidget*>(watched)->window() != this)
+        return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool redo = key->matches(QKeySequence::Redo)
+        || key->keyCombination()
+            == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    if (redo) {
+        Redo();
+        return true;
+    }
+    if (key->matches(QKeySequence::Undo)) {
+        Undo();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void DefinitionEditor::moveBox(int index, QRect rect)
@@ -390,11 +541,22 @@ void DefinitionEditor::moveBox(int index, QRect rect)
     refreshCanvas();
 }
 
+bool DefinitionEditor::refuseWithoutLabels(const TLabelDefinition& edited)
+{
+    const QString reason = NoLabelOnPaperReason(edited.paper);
+    if (!reason.isEmpty())
+        showRefusal(QStringLiteral("保存しません: ") + reason);
+    return !reason.isEmpty();
+}
+
 bool DefinitionEditor::Save()
 {
+    const TLabelDefinition edited = EditedDefinition();
+    if (refuseWithoutLabels(edited))
+        return false;
     if (m_path.isEmpty())
         return SaveAsNewFile();
-    const ChangeList list = ChangesBetween(m_original, EditedDefinition());
+    const ChangeList list = ChangesBetween(m_original, m_file, edited);
     const QString problem
         = list.problem.isEmpty() ? SaveDefinitionChanges(m_path, list.changes) : list.problem;
     if (!problem.isEmpty()) {
@@ -407,10 +569,13 @@ bool DefinitionEditor::Save()
 
 bool DefinitionEditor::SaveAsNewFile()
 {
-    const QString chosen = askNewFileName();
-    if (chosen.isEmpty())
-        return false;
     const TLabelDefinition edited = EditedDefinition();
+    if (refuseWithoutLabels(edited))
+        return false;
+    const QString asked = askNewFileName();
+    if (asked.isEmpty())
+        return false;
+    const QString chosen = WithTextSuffix(asked);
     const LoadResult check = LoadDefinitionBytes(chosen,
         *EncodeDefinition(DefinitionFileText(edited, QString()), FileEncoding::Utf8WithMark));
     const QString problem = check.loaded
@@ -423,6 +588,34 @@ bool DefinitionEditor::SaveAsNewFile()
     m_path = chosen;
     accept();
     return true;
+}
+
+std::optional<QString> ChooseFileToEdit(
+    QWidget* parent, const QString& failedPath, const QString& lastGoodPath)
+{
+    if (failedPath.isEmpty() || !QFileInfo(failedPath).isFile())
+        return lastGoodPath;
+    if (lastGoodPath.isEmpty() || lastGoodPath == failedPath)
+        return failedPath;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("定義の編集"),
+        QStringLiteral("%1 は読み込めませんでした。どちらのファイルを編集しますか？")
+            .arg(QFileInfo(failedPath).fileName()),
+        QMessageBox::NoButton, parent);
+    box.setInformativeText(QStringLiteral("読み込めなかったファイル: %1\n"
+                                          "今使っているファイル: %2")
+                               .arg(failedPath, lastGoodPath));
+    QPushButton* failed
+        = box.addButton(QStringLiteral("読み込めなかったファイルを直す"), QMessageBox::AcceptRole);
+    QPushButton* lastGood
+        = box.addButton(QStringLiteral("今使っているファイル"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(failed);
+    box.exec();
+    if (box.clickedButton() == failed)
+        return failedPath;
+    if (box.clickedButton() == lastGood)
+        return lastGoodPath;
+    return std::nullopt;
 }
 
 std::optional<QString> EditDefinition(QWidget* parent, const QString& path)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "definition/definition_changes.h"
+#include "definition/definition_for_editing.h"
 #include "definition/label_definition.h"
 #include "stock/stock_catalogue.h"
 
@@ -17,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
+class QLabel;
 class QSpinBox;
 class QTableWidget;
 
@@ -28,14 +30,23 @@ class DefinitionEditor : public QDialog {
     Q_OBJECT
 
 public:
-    // path: the file to edit; empty, or a file that does not load, starts a
-    // new definition from the first entry of the catalogue.
+    // path: the file to edit, shown with every value it has, also where the
+    // loader ignores a section or the whole file; empty, or a file that
+    // cannot be read or decoded, starts a new definition from the first
+    // entry of the catalogue.
     explicit DefinitionEditor(
         const QString& path, const StockCatalogue& catalogue, QWidget* parent = nullptr);
 
     TLabelDefinition EditedDefinition() const;
     void ShowDefinition(const TLabelDefinition& definition);
+    // Takes the paper and grid of a catalogue stock; the boxes stay as they are.
     void ApplyStock(int catalogueIndex);
+
+    // Steps back or forward through the edits (typed values, boxes dragged).
+    void Undo();
+    void Redo();
+    // Asks before throwing away changes (Cancel, Esc, closing the window).
+    void reject() override;
 
     // Writes the file (asking for a name when there is none yet) and accepts
     // the dialog; on a refusal tells why and stays open. True when saved.
@@ -48,6 +59,7 @@ public:
     // Stand-ins for the modal questions, for tests.
     std::function<void(const QString& reason)> showRefusal;
     std::function<QString()> askNewFileName;
+    std::function<bool()> askDiscardChanges; // true: close without saving
 
     // The controls, reachable for tests.
     QComboBox* stockChoice;
@@ -59,6 +71,11 @@ public:
     std::vector<QSpinBox*> dateFields; // font_height, top, bottom, left, right, days_to_add
     QTableWidget* captionTable;        // caption, font_height, top, bottom, left, right
     LabelCanvas* canvas;
+    QLabel* fileProblems; // why the file's sections are ignored, where to mend them
+    QLabel* boxWarnings;  // boxes that do not fit on the label
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makePaperGroup();
@@ -66,12 +83,24 @@ private:
     QWidget* makeCaptionTable();
     void refreshCanvas();
     void moveBox(int index, QRect rect);
+    void recordEdit();
+    void showHistory(std::size_t at);
+    bool refuseWithoutLabels(const TLabelDefinition& edited);
 
     QString m_path;
     StockCatalogue m_catalogue;
-    TLabelDefinition m_original; // as read from the file; compared with on saving
+    TLabelDefinition m_original;             // as first shown; compared with on saving and closing
+    FileShape m_file;                        // its sections and the keys it has no value for
+    std::vector<TLabelDefinition> m_history; // every state shown, for undo and redo
+    std::size_t m_historyAt = 0;
     bool m_updating = false;
 };
+
+// Which file the editor opens after a load failed: the failed one, to mend
+// it, or the one that loaded last (asked when there are both). Empty when
+// the user cancelled; the last good file, or none, when nothing failed.
+std::optional<QString> ChooseFileToEdit(
+    QWidget* parent, const QString& failedPath, const QString& lastGoodPath);
 
 // Runs the editor for the window; the saved file's path, or empty when the
 // user cancelled.

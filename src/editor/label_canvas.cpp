@@ -153,7 +153,10 @@ void LabelCanvas::mouseMoveEvent(QMouseEvent* event)
 
 void LabelCanvas::mouseReleaseEvent(QMouseEvent*)
 {
+    const bool wasDragging = m_drag.has_value();
     m_drag.reset();
+    if (wasDragging)
+        emit dragFinished();
 }
 
 } // namespace labelon

@@ -31,9 +31,12 @@ public:
     QPointF toWidget(QPointF labelPoint) const;
 
     QSize sizeHint() const override { return {360, 220}; }
+    // A drag moves a box through many places; it is one edit when it ends.
+    bool isDragging() const { return m_drag.has_value(); }
 
 signals:
     void boxChanged(int index, QRect rect);
+    void dragFinished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

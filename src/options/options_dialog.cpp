@@ -5,8 +5,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringList>
+#include <algorithm>
 
 namespace labelon {
 namespace {
@@ -67,28 +71,22 @@ QCheckBox* MakeGridBox(int row, int column, QWidget* parent)
     return box;
 }
 
-using Grid = decltype(TDialog1::CheckGrid);
-
-// Boxes of labels the sheet lacks keep their state.
-void TickEnabledBoxes(const Grid& grid, bool ticked)
+// Where the grid leaves labels out, what the view is for: "9 行目以降の 12
+// 枚は画面で選びます"; empty when the grid shows the whole sheet.
+QString LabelsBeyondGridText(const SheetSelection& selection)
 {
-    for (const auto& row : grid) {
-        for (QCheckBox* box : row) {
-            if (box->isEnabledTo(box->parentWidget()))
-                box->setChecked(ticked);
-        }
-    }
-}
-
-// The first 8 x 8 labels of a selection, row by row.
-std::array<bool, kGridSize * kGridSize> GridOf(const SheetSelection& selection)
-{
-    std::array<bool, kGridSize * kGridSize> ticked;
-    for (int row = 0; row < kGridSize; ++row) {
-        for (int column = 0; column < kGridSize; ++column)
-            ticked[row * kGridSize + column] = selection.IsSelected(column, row);
-    }
-    return ticked;
+    const std::int64_t inGrid = std::min<std::int64_t>(selection.columns(), kGridSize)
+        * std::min<std::int64_t>(selection.rows(), kGridSize);
+    const std::int64_t beyond = selection.LabelCount() - inGrid;
+    if (beyond <= 0)
+        return {};
+    QStringList where;
+    if (selection.rows() > kGridSize)
+        where << QStringLiteral("%1 行目以降").arg(kGridSize + 1);
+    if (selection.columns() > kGridSize)
+        where << QStringLiteral("%1 列目以降").arg(kGridSize + 1);
+    return QStringLiteral("%1の %2 枚は画面で選びます")
+        .arg(where.join(QStringLiteral("と ")), QLocale(QLocale::Japanese).toString(beyond));
 }
 
 } // namespace
@@ -134,6 +132,9 @@ void TDialog1::createControls()
         QStringLiteral("全て選択"), GroupBox2, {200, 39, 57, 25}, "btnAllSet");
     btnAllClear = MakeControl<QPushButton>(
         QStringLiteral("全て解除"), GroupBox2, {200, 70, 57, 25}, "btnAllClear");
+    lblBeyondGrid = MakeControl<QLabel>(QString(), GroupBox2, {198, 104, 70, 106}, "lblBeyondGrid");
+    lblBeyondGrid->setWordWrap(true);
+    lblBeyondGrid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // Group boxes take no focus themselves, so the order runs through their contents.
     setTabOrder(btnOK, btnCancel);
@@ -164,10 +165,15 @@ void TDialog1::ShowOptions()
         for (int column = 0; column < kGridSize; ++column) {
             QCheckBox* box = CheckGrid[row][column];
             const QSignalBlocker blocker(box);
-            box->setEnabled(options.selection.IsOnSheet({column, row}));
-            box->setChecked(options.selection.IsSelected(column, row));
+            const bool onSheet = options.selection.IsOnSheet({column, row});
+            box->setEnabled(onSheet);
+            // A label the sheet does not have is never printed: no tick.
+            box->setChecked(onSheet && options.selection.IsSelected(column, row));
         }
     }
+    const QString beyond = LabelsBeyondGridText(options.selection);
+    lblBeyondGrid->setText(beyond);
+    lblBeyondGrid->setVisible(!beyond.isEmpty());
 }
 
 void TDialog1::boxToggled(int row, int column, bool ticked)
@@ -191,8 +197,7 @@ bool TDialog1::Execute()
         ShowOptions();
         return false;
     }
-    return PrintDate() != before.printDate
-        || GridOf(m_options->selection) != GridOf(before.selection);
+    return PrintDate() != before.printDate || !m_options->selection.SameChoice(before.selection);
 }
 
 QDate TDialog1::PrintDate() const
@@ -200,14 +205,17 @@ QDate TDialog1::PrintDate() const
     return m_options->printDate;
 }
 
+// Both act on the whole sheet, as the view's commands of the same names do.
 void TDialog1::btnAllSetClick()
 {
-    TickEnabledBoxes(CheckGrid, true);
+    m_options->selection.SetAll(true);
+    ShowOptions();
 }
 
 void TDialog1::btnAllClearClick()
 {
-    TickEnabledBoxes(CheckGrid, false);
+    m_options->selection.SetAll(false);
+    ShowOptions();
 }
 
 bool IsLabelSelected(const TDialog1& dialog, int column, int row)

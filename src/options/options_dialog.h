@@ -1,5 +1,6 @@
 // The print options dialog: the print date and, in an 8 x 8 grid of check
-// boxes, which of the first 8 x 8 labels of the sheet to print. It shows and
+// boxes, which of the first 8 x 8 labels of the sheet to print; 全て選択 and
+// 全て解除 choose for the whole sheet. It shows and
 // changes a TPrintOptions, a plain value that the window keeps; the window
 // builds the dialog only when it is first needed.
 #pragma once
@@ -15,6 +16,7 @@
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 
 namespace labelon {
@@ -52,6 +54,8 @@ public:
     QGroupBox* GroupBox2;
     QPushButton* btnAllSet;
     QPushButton* btnAllClear;
+    // How many labels lie beyond the grid, to be chosen in the view; hidden when none.
+    QLabel* lblBeyondGrid;
     // [row][column], row 0 at the top, as on the sheet.
     std::array<std::array<QCheckBox*, kGridSize>, kGridSize> CheckGrid;
 

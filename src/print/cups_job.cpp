@@ -170,26 +170,40 @@ std::optional<QString> DefaultPrinterName(PrintProblem& problem)
     return name;
 }
 
-JobOutcome WaitForJob(int jobId, int pollMs)
+JobOutcome CheckJob(int jobId)
 {
     JobOutcome outcome;
+    const std::optional<ipp_jstate_t> state = JobState(jobId, outcome.detail, outcome.problem);
+    if (!state)
+        return outcome;
+    switch (*state) {
+    case IPP_JSTATE_COMPLETED:
+        outcome.end = JobEnd::Completed;
+        break;
+    case IPP_JSTATE_ABORTED:
+        outcome.end = JobEnd::Aborted;
+        break;
+    case IPP_JSTATE_CANCELED:
+        outcome.end = JobEnd::Cancelled;
+        break;
+    case IPP_JSTATE_HELD:
+    case IPP_JSTATE_STOPPED:
+        outcome.stopped = true;
+        break;
+    default:
+        // A stopped printer keeps its jobs pending; the scheduler says so in their reasons.
+        outcome.stopped = outcome.detail.split(QStringLiteral(", ")).contains(u"printer-stopped");
+        break;
+    }
+    return outcome;
+}
+
+JobOutcome WaitForJob(int jobId, int pollMs)
+{
     for (;;) {
-        const std::optional<ipp_jstate_t> state = JobState(jobId, outcome.detail, outcome.problem);
-        if (!state)
+        JobOutcome outcome = CheckJob(jobId);
+        if (outcome.end || outcome.problem)
             return outcome;
-        switch (*state) {
-        case IPP_JSTATE_COMPLETED:
-            outcome.end = JobEnd::Completed;
-            return outcome;
-        case IPP_JSTATE_ABORTED:
-            outcome.end = JobEnd::Aborted;
-            return outcome;
-        case IPP_JSTATE_CANCELED:
-            outcome.end = JobEnd::Cancelled;
-            return outcome;
-        default:
-            break;
-        }
         QThread::msleep(static_cast<unsigned long>(pollMs));
     }
 }

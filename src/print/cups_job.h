@@ -42,10 +42,14 @@ std::optional<QString> DefaultPrinterName(PrintProblem& problem);
 enum class JobEnd { Completed, Aborted, Cancelled };
 
 struct JobOutcome {
-    std::optional<JobEnd> end;           // none when the scheduler could not be asked
+    std::optional<JobEnd> end;           // none while queued, or if the scheduler was not reached
+    bool stopped = false;                // queued but held, or its printer stopped
     QString detail;                      // the job's state reasons, as the scheduler names them
     std::optional<PrintProblem> problem; // why the scheduler could not be asked
 };
+
+// Asks the scheduler once how the job stands.
+JobOutcome CheckJob(int jobId);
 
 // Waits until the job is completed, aborted or cancelled, asking the
 // scheduler every pollMs milliseconds.

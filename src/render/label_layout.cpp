@@ -54,6 +54,13 @@ bool DrawsNothing(const TPlacedText& item)
 // glyphs of that size under an even mapping.
 constexpr qreal kLargestRasterGlyph = 256;
 
+// Qt keeps rendered glyphs up to an em of this many pixels (judged by the
+// area: the em times the square root of the mapping's determinant). Larger
+// ones it fills from their outlines on every call, shaping the text and
+// loading each outline anew for every label; those texts are filled here
+// from one outline made for all the labels, which looks the same.
+constexpr qreal kLargestCachedGlyphEm = 64;
+
 // A text taller than this many pixels is four times the side of the largest
 // picture: a picture shows at most a sliver of one of its strokes, and
 // filling outlines that large, once for each label, takes minutes. It is
@@ -78,8 +85,15 @@ PixelsPerUnit DevicePixelsPerUnit(const QPainter& painter)
     return {std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())};
 }
 
+// The em of a font, in device pixels as Qt judges a glyph's size.
+qreal EmPixels(const QPainter& painter, const ScaledFont& font)
+{
+    const qreal em = font.font.pointSizeF() * painter.device()->logicalDpiY() / 72 * font.scale;
+    return em * std::sqrt(std::abs(painter.combinedTransform().determinant()));
+}
+
 // PDF and printers keep their text as text and are never asked.
-RasterSize RasterSizeOf(const QPainter& painter, qreal cell)
+RasterSize RasterSizeOf(const QPainter& painter, const ScaledFont& font, qreal cell)
 {
     if (painter.paintEngine()->type() != QPaintEngine::Raster)
         return RasterSize::Glyphs;
@@ -89,7 +103,8 @@ RasterSize RasterSizeOf(const QPainter& painter, qreal cell)
         return RasterSize::TooLarge;
     if (pixels < kSmallestRasterText)
         return RasterSize::TooSmall;
-    return pixels > kLargestRasterGlyph ? RasterSize::Outlines : RasterSize::Glyphs;
+    const bool large = pixels > kLargestRasterGlyph || EmPixels(painter, font) > kLargestCachedGlyphEm;
+    return large ? RasterSize::Outlines : RasterSize::Glyphs;
 }
 
 struct PreparedText {
@@ -112,7 +127,7 @@ std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
         const ScaledFont font = LabelFont(painter.font(), layout.items[i].font_height, device);
         const QFontMetricsF metrics(font.font, &device);
         const qreal cell = metrics.height() * font.scale;
-        const RasterSize size = RasterSizeOf(painter, cell);
+        const RasterSize size = RasterSizeOf(painter, font, cell);
         const bool drawn = !DrawsNothing(layout.items[i]) && size != RasterSize::TooLarge
             && size != RasterSize::TooSmall;
         prepared[i] = {font, metrics.ascent(), cell, std::nullopt, size, drawn};
@@ -120,21 +135,35 @@ std::array<PreparedText, kMaxPlacedTexts> PrepareFonts(
     return prepared;
 }
 
+Reach ItemReach(const TPlacedText& item)
+{
+    const std::int64_t h = std::abs(std::int64_t {item.font_height});
+    return {item.x - h, item.x + item.width + h + 1, item.y - h, item.y + 2 * h + 1};
+}
+
 Reach TextReach(
     const TLabelLayout& layout, const std::array<PreparedText, kMaxPlacedTexts>& prepared)
 {
     Reach reach;
     for (int i = 0; i < layout.count; ++i) {
-        const TPlacedText& item = layout.items[i];
         if (!prepared[i].drawn)
             continue;
-        const std::int64_t h = std::abs(std::int64_t {item.font_height});
-        reach.left = std::min(reach.left, item.x - h);
-        reach.right = std::max(reach.right, item.x + item.width + h + 1);
-        reach.top = std::min(reach.top, item.y - h);
-        reach.bottom = std::max(reach.bottom, item.y + 2 * h + 1);
+        const Reach item = ItemReach(layout.items[i]);
+        reach.left = std::min(reach.left, item.left);
+        reach.right = std::max(reach.right, item.right);
+        reach.top = std::min(reach.top, item.top);
+        reach.bottom = std::max(reach.bottom, item.bottom);
     }
     return reach;
+}
+
+// Whether a text of the label at origin can reach into the area. Labels are
+// visited when any of their texts can; the others are not handed to Qt,
+// which would shape them only to clip them away.
+bool ReachesInto(const Reach& reach, LabelOrigin origin, const UnitArea& area)
+{
+    return origin.x + reach.right > area.x && origin.x + reach.left < area.x + area.width
+        && origin.y + reach.bottom > area.y && origin.y + reach.top < area.y + area.height;
 }
 
 // The outlines of the text as the device sizes its font: a path is laid out
@@ -240,19 +269,81 @@ IndexSteps OnePerPixel(IndexRange range, std::int64_t pitch, qreal pixelsPerUnit
 // area get their texts, which bounds the work by the labels in sight.
 constexpr std::int64_t kMostTextVisits = 400000;
 
-// A text drawn from its outlines (taller than kLargestRasterGlyph pixels)
-// costs a millisecond and more, growing with its size: about one of these
-// units for each 2048 pixels of its height, and one more. A picture of at
-// most 2^25 pixels holds a few hundred such texts side by side; beyond this
-// many units they lie over one another many times, a smear in which no text
-// can be read, and are left out.
+// A text drawn from its outlines (an em over kLargestCachedGlyphEm pixels)
+// costs from tens of microseconds to a millisecond and more, growing with its
+// size: about one of these units for each 2048 pixels of its height, and one
+// more. A picture holds side by side at most one such text for each
+// kLargestCachedGlyphEm² of its pixels; beyond four times that many units
+// (and never fewer than kMostOutlineWork) the texts lie over one another many
+// times, a smear in which no text can be read, and are left out.
 constexpr qreal kMostOutlineWork = 1024;
 
-qreal OutlineWork(const PreparedText& text, qreal pixelsPerUnit)
+// Texts drawn as glyphs cost a few microseconds each, but a mapping that
+// squeezes labels together under long texts can stack a million of them on
+// a small picture. Each covers its box's pixels (no more than the picture's);
+// beyond this many times the picture's pixels (and never fewer than a
+// thousand of the largest glyph texts) they lie over one another many times,
+// a smear, and are left out. Texts of real labels cover a picture about once.
+constexpr qreal kMostGlyphCover = 64;
+
+// What drawing the texts of one label costs, in the units of each budget.
+struct TextWork {
+    qreal outlines = 0;
+    qreal glyphCover = 0; // pixels
+};
+
+qreal PicturePixels(const QPaintDevice& device)
 {
-    if (!text.drawn || text.size != RasterSize::Outlines)
-        return 0;
-    return 1 + text.cell * pixelsPerUnit / 2048;
+    return static_cast<qreal>(device.width()) * device.height();
+}
+
+TextWork WorkPerLabel(const TLabelLayout& layout,
+    const std::array<PreparedText, kMaxPlacedTexts>& prepared, PixelsPerUnit scale,
+    qreal picturePixels)
+{
+    TextWork work;
+    for (int i = 0; i < layout.count; ++i) {
+        const PreparedText& text = prepared[i];
+        if (!text.drawn)
+            continue;
+        if (text.size == RasterSize::Outlines)
+            work.outlines += 1 + text.cell * std::max(scale.x, scale.y) / 2048;
+        else if (text.size == RasterSize::Glyphs) {
+            const qreal box = static_cast<qreal>(layout.items[i].width) * scale.x * text.cell * scale.y;
+            work.glyphCover += std::clamp<qreal>(box, 1, picturePixels);
+        }
+    }
+    return work;
+}
+
+TextWork WorkBudget(qreal picturePixels)
+{
+    const qreal largestGlyphText = kLargestCachedGlyphEm * kLargestCachedGlyphEm;
+    return {std::max(kMostOutlineWork, 4 * picturePixels / largestGlyphText),
+        std::max(1024 * largestGlyphText, kMostGlyphCover * picturePixels)};
+}
+
+// Which kinds of text the labels would draw beyond their budget.
+struct Overrun {
+    bool outlines = false;
+    bool glyphs = false;
+    bool any() const { return outlines || glyphs; }
+};
+
+Overrun OverrunOf(std::int64_t labels, const TextWork& perLabel, const TextWork& budget)
+{
+    const auto count = static_cast<qreal>(labels);
+    return {count * perLabel.outlines > budget.outlines,
+        count * perLabel.glyphCover > budget.glyphCover};
+}
+
+void LeaveOut(std::array<PreparedText, kMaxPlacedTexts>& prepared, const Overrun& overrun)
+{
+    for (PreparedText& text : prepared) {
+        if ((overrun.outlines && text.size == RasterSize::Outlines)
+            || (overrun.glyphs && text.size == RasterSize::Glyphs))
+            text.drawn = false;
+    }
 }
 
 struct LabelSteps {
@@ -299,20 +390,17 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
         return;
     const TLabelPaper& paper = layout.paper;
     const PixelsPerUnit scale = DevicePixelsPerUnit(painter);
-    qreal outlineWork = 0; // for each label
-    for (int i = 0; i < layout.count; ++i)
-        outlineWork += OutlineWork(prepared[i], std::max(scale.x, scale.y));
-    const auto tooMuchWork = [&](const LabelSteps& labels) {
-        return labels.count() > kMostTextVisits
-            || static_cast<qreal>(labels.count()) * outlineWork > kMostOutlineWork;
-    };
+    const qreal picturePixels = PicturePixels(*painter.device());
+    const TextWork perLabel = WorkPerLabel(layout, prepared, scale, picturePixels);
+    const TextWork budget = WorkBudget(picturePixels);
     LabelSteps labels = LabelsReaching(paper, TextReach(layout, prepared), visible, scale);
-    if (tooMuchWork(labels))
+    if (labels.count() > kMostTextVisits || OverrunOf(labels.count(), perLabel, budget).any())
         labels = LabelsReaching(paper, OwnBox(paper), visible, scale);
-    if (static_cast<qreal>(labels.count()) * outlineWork > kMostOutlineWork) {
-        for (PreparedText& text : prepared)
-            text.drawn = text.drawn && text.size != RasterSize::Outlines;
-    }
+    LeaveOut(prepared, OverrunOf(labels.count(), perLabel, budget));
+
+    std::array<Reach, kMaxPlacedTexts> reaches;
+    for (int i = 0; i < layout.count; ++i)
+        reaches[i] = ItemReach(layout.items[i]);
 
     for (std::int64_t row = labels.rows.first(); row < labels.rows.range.end;
          row += labels.rows.step) {
@@ -322,7 +410,7 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
                 continue;
             const LabelOrigin origin = LabelOriginAt(paper, column, row);
             for (int i = 0; i < layout.count; ++i) {
-                if (!prepared[i].drawn)
+                if (!prepared[i].drawn || !ReachesInto(reaches[i], origin, visible))
                     continue;
                 const TPlacedText& item = layout.items[i];
                 DrawText(painter, prepared[i],

@@ -112,6 +112,20 @@ bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const SheetSe
     return selection.SelectedCountWithin(columns, rows) < columns * rows;
 }
 
+std::optional<BlankSheet> WhyBlank(const TLabelPaper& paper, const SheetSelection& selection)
+{
+    const SheetSelection sheet = SheetSelection::ForPaper(paper);
+    if (sheet.LabelCount() == 0)
+        return BlankSheet::NoLabelOnPaper;
+    const std::int64_t columns = std::min(sheet.columns(), selection.columns());
+    const std::int64_t rows = std::min(sheet.rows(), selection.rows());
+    // Labels beyond the selection's own count as chosen, as IsSelected has them.
+    const bool beyondSelection = columns * rows < sheet.LabelCount();
+    if (!beyondSelection && selection.SelectedCountWithin(columns, rows) == 0)
+        return BlankSheet::NoLabelChosen;
+    return std::nullopt;
+}
+
 QString TooManyLabelsReason(const TLabelPaper& paper)
 {
     const std::int64_t labels = LabelsOnPaper(paper);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTransform>
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 
@@ -24,6 +25,11 @@ bool NeedsCopiesConfirmation(const TLabelPaper& paper, int copies, const SheetSe
 // Why a sheet of this paper cannot be printed (a width or height of 0 or
 // less, or more than kMostLabelsOnPaper labels on it), or empty when it can.
 QString UnprintablePaperReason(const TLabelPaper& paper);
+
+// Why a sheet's texts would come out as blank pages: no label on the paper
+// (no column or no row), or none of its labels chosen.
+enum class BlankSheet { NoLabelOnPaper, NoLabelChosen };
+std::optional<BlankSheet> WhyBlank(const TLabelPaper& paper, const SheetSelection& selection);
 
 // Why a sheet has too many labels on its paper to draw, or empty.
 QString TooManyLabelsReason(const TLabelPaper& paper);

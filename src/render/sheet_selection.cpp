@@ -38,6 +38,37 @@ std::int64_t ClaimUndecided(std::vector<std::pair<std::int64_t, std::int64_t>>& 
     return (end - begin) - covered;
 }
 
+using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// The runs with [begin, end) taken out.
+Runs WithoutSpan(const Runs& runs, std::int64_t begin, std::int64_t end)
+{
+    Runs kept;
+    for (const auto& [from, to] : runs) {
+        if (from < begin)
+            kept.emplace_back(from, std::min(to, begin));
+        if (to > end)
+            kept.emplace_back(std::max(from, end), to);
+    }
+    return kept;
+}
+
+// The runs with [begin, end) added, merged where they touch.
+Runs WithSpan(Runs runs, std::int64_t begin, std::int64_t end)
+{
+    runs = WithoutSpan(runs, begin, end);
+    runs.emplace_back(begin, end);
+    std::sort(runs.begin(), runs.end());
+    Runs merged;
+    for (const auto& run : runs) {
+        if (!merged.empty() && run.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, run.second);
+        else
+            merged.push_back(run);
+    }
+    return merged;
+}
+
 } // namespace
 
 SheetSelection::SheetSelection(std::int64_t columns, std::int64_t rows)
@@ -116,6 +147,15 @@ void SheetSelection::StartAt(LabelCell cell)
     Apply({0, cell.row, cell.column, std::int64_t {cell.row} + 1, false}); // left in its row
 }
 
+void SheetSelection::LeaveOutBefore(LabelCell cell)
+{
+    if (!IsOnSheet(cell))
+        return;
+    Apply({0, 0, m_columns, cell.row, false});                             // the rows above
+    Apply({0, cell.row, cell.column, std::int64_t {cell.row} + 1, false}); // left in its row
+    Set(cell, true);
+}
+
 void SheetSelection::StartAtIndex(std::int64_t index)
 {
     if (index >= 0 && index < LabelCount())
@@ -164,6 +204,41 @@ std::int64_t SheetSelection::SelectedCountWithin(std::int64_t columns, std::int6
         selected += usedColumns * height;
     }
     return selected;
+}
+
+Runs SheetSelection::UsedRuns(std::int64_t row) const
+{
+    Runs used;
+    if (m_baseUsed && m_columns > 0)
+        used.emplace_back(0, m_columns);
+    for (const Region& region : m_regions) {
+        if (region.row0 > row || region.row1 <= row)
+            continue;
+        used = region.used ? WithSpan(std::move(used), region.column0, region.column1)
+                           : WithoutSpan(used, region.column0, region.column1);
+    }
+    return used;
+}
+
+bool SheetSelection::SameChoice(const SheetSelection& other) const
+{
+    if (m_columns != other.m_columns || m_rows != other.m_rows)
+        return false;
+    if (*this == other)
+        return true;
+    // Between these rows no region of either starts or ends, so one row stands for all.
+    std::vector<std::int64_t> bandStarts {0};
+    for (const SheetSelection* selection : {this, &other}) {
+        for (const Region& region : selection->m_regions)
+            bandStarts.insert(bandStarts.end(), {region.row0, region.row1});
+    }
+    std::sort(bandStarts.begin(), bandStarts.end());
+    bandStarts.erase(std::unique(bandStarts.begin(), bandStarts.end()), bandStarts.end());
+    for (const std::int64_t row : bandStarts) {
+        if (row < m_rows && UsedRuns(row) != other.UsedRuns(row))
+            return false;
+    }
+    return true;
 }
 
 } // namespace labelon

@@ -7,6 +7,7 @@
 #include "definition/label_definition.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace labelon {
@@ -50,6 +51,9 @@ public:
     void StartAt(LabelCell cell);
     // The same by position in printing order, counted from 0.
     void StartAtIndex(std::int64_t index);
+    // Printing from this label on a sheet already chosen from: the label
+    // used, every earlier one skipped, every later one as it was.
+    void LeaveOutBefore(LabelCell cell);
     // The label at an index in printing order (row by row, from 0).
     LabelCell CellAt(std::int64_t index) const;
 
@@ -63,10 +67,16 @@ public:
     bool BaseUsed() const { return m_baseUsed; }
     const std::vector<Region>& Regions() const { return m_regions; }
 
+    // The same labels used, however each came to be chosen.
+    bool SameChoice(const SheetSelection& other) const;
+
+    // The same starting state and the same regions.
     bool operator==(const SheetSelection&) const = default;
 
 private:
     void Apply(Region region);
+    // The used columns of one row, as sorted, disjoint [begin, end) runs.
+    std::vector<std::pair<std::int64_t, std::int64_t>> UsedRuns(std::int64_t row) const;
 
     std::int64_t m_columns = 0;
     std::int64_t m_rows = 0;

@@ -1,13 +1,17 @@
 #include "app/calibration_dialog.h"
 
 #include "app/main_window.h"
+#include "app/window_calibration.h"
 #include "definition/test_files.h"
 #include "modal_answer.h"
+#include "print/calibration_store.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace labelon {
@@ -81,6 +85,53 @@ TEST(CalibrationDrawing, FramesMoveByTheCalibration)
         EXPECT_NEAR(rightEdge(moved), c.rightMm, 0.5);
         EXPECT_NEAR(topEdge(moved), c.topMm, 0.5);
     }
+}
+
+TEST(CalibrationDrawing, TheMagnifiedCornerShowsAShiftOfAMillimetreAndAHalf)
+{
+    constexpr qreal kCornerPixelsPerMm = 8;
+    const QSizeF cornerMm(30, 30);
+    const QPointF labelCorner = FirstLabelCornerMm(Paper(), kA4Mm);
+    EXPECT_EQ(labelCorner, QPointF(10, 20));
+    // A row through the first label, 7 mm below its top edge, from past the
+    // ruler's short ticks; the part shown starts 10 mm above the label's
+    // corner and at the paper's left edge.
+    const auto leftEdgePixel = [&](const QImage& image) {
+        const int y = static_cast<int>((7 + 10) * kCornerPixelsPerMm);
+        for (int x = static_cast<int>(6 * kCornerPixelsPerMm); x < image.width(); ++x) {
+            if (IsInk(image.pixel(x, y)))
+                return x;
+        }
+        return -1;
+    };
+    const QImage plain = CalibrationCorner(Paper(), kA4Mm, {}, kCornerPixelsPerMm, cornerMm);
+    ASSERT_EQ(plain.size(), QSize(240, 240));
+    EXPECT_NEAR(leftEdgePixel(plain), 10 * kCornerPixelsPerMm, 1.5);
+    const QImage moved
+        = CalibrationCorner(Paper(), kA4Mm, {1.5, 0, 100, 100}, kCornerPixelsPerMm, cornerMm);
+    EXPECT_NEAR(leftEdgePixel(moved) - leftEdgePixel(plain), 1.5 * kCornerPixelsPerMm, 1.5);
+
+    CalibrationDialog dialog(QStringLiteral("office"), Paper(), kA4Mm, {});
+    EXPECT_EQ(dialog.corner->pixmap().toImage(), plain.convertToFormat(QImage::Format_RGB32));
+    dialog.offsetX->setValue(1.5);
+    EXPECT_EQ(dialog.corner->pixmap().toImage(), moved.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(CalibrationStatus, SaysWhenThePrinterPrintsCalibrated)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(CalibrationFilePath());
+    EXPECT_EQ(CalibrationInUseText(QStringLiteral("office")), QString()) << "no file";
+    ASSERT_FALSE(
+        StoreCalibration(CalibrationFilePath(), QStringLiteral("office"), {1.5, 0, 100, 100}));
+    ASSERT_FALSE(StoreCalibration(CalibrationFilePath(), QStringLiteral("plain"), {}));
+    EXPECT_EQ(
+        CalibrationInUseText(QStringLiteral("office")), QStringLiteral("位置調整あり (office)"));
+    EXPECT_EQ(CalibrationInUseText(QStringLiteral("plain")), QString()) << "nothing moved";
+    EXPECT_EQ(CalibrationInUseText(QStringLiteral("other")), QString()) << "no entry";
+    EXPECT_EQ(CalibrationInUseText(QString()), QString()) << "no printer";
+    QFile::remove(CalibrationFilePath());
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST(CalibrationDialog, ShowsTheValuesWithinTheirRangesAndRedrawsAsTheyChange)

@@ -9,8 +9,12 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace labelon {
@@ -78,6 +82,42 @@ TEST(Japanese, FileDialogSizesAndDates)
     EXPECT_EQ(row.siblingAtColumn(3).data().toString(),
         QLocale(QLocale::Japanese, QLocale::Japan).toString(modified, QLocale::ShortFormat));
     EXPECT_TRUE(row.siblingAtColumn(3).data().toString().startsWith(QStringLiteral("2026/12/15")));
+}
+
+TEST(Japanese, FileDialogColumnsReadWhole)
+{
+    UseJapanese(*QCoreApplication::instance());
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShowFileDetailsInJapanese(dialog);
+    auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(list, nullptr);
+    const QHeaderView* header = list->header();
+    const QFontMetrics metrics(list->font());
+    // Beside its text a cell needs its margins, a header its sort arrow.
+    constexpr int kMargins = 12;
+    const QLocale locale;
+    struct Column {
+        int number;
+        QString longText;
+    };
+    const Column columns[] = {
+        {1, locale.formattedDataSize(617)},
+        {1, locale.formattedDataSize(1023 * 1024)},
+        {2, QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment()},
+        {3, locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)},
+    };
+    int total = 0;
+    for (const Column& column : columns) {
+        SCOPED_TRACE(column.longText.toStdString());
+        const int width = header->sectionSize(column.number);
+        EXPECT_GE(width, metrics.horizontalAdvance(column.longText) + kMargins);
+        const QString title = header->model()->headerData(column.number, Qt::Horizontal).toString();
+        EXPECT_GE(width, metrics.horizontalAdvance(title) + kMargins) << title.toStdString();
+    }
+    for (int column = 0; column < header->count(); ++column)
+        total += header->sectionSize(column);
+    EXPECT_GE(dialog.width(), total) << "every column in sight at once";
 }
 
 } // namespace

@@ -63,6 +63,61 @@ TEST(LoadDetails, DecodingErrorOfADropNamesItsLine)
     EXPECT_TRUE(details[0].startsWith(QStringLiteral("3 行目"))) << details[0].toStdString();
 }
 
+// What the box shows at once and behind its details button.
+struct ShownBox {
+    QString text, informative, details;
+};
+
+ShownBox ShowAndRead(const Message& message)
+{
+    ShownBox seen;
+    EXPECT_TRUE(testing::AnswerNextModal<QMessageBox>([&] { ShowMessageBox(nullptr, message); },
+        [&](QMessageBox& box) {
+            seen = {box.text(), box.informativeText(), box.detailedText()};
+            box.accept();
+        }));
+    return seen;
+}
+
+TEST(LoadDetails, ErrorBoxesShowTheirCauseFirstOnceEach)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString causeStart; // the first line of the details, shown under the text
+        int detailLines;
+    };
+    QByteArray beforeAnySection("\xEF\xBB\xBF; no [LabelPaper] heading\n");
+    for (const char* line : {"font_name = Noto Sans CJK JP", "width = 100", "height = 120",
+             "top_margin = 5", "left_margin = 5", "label_width = 20", "label_height = 10",
+             "columns = 4", "rows = 11", "column_margin = 2", "row_margin = 0"})
+        beforeAnySection += QByteArray(line) + '\n';
+    const Case cases[] = {
+        {"ASCII only: the encoding is the cause", QByteArray("[LabelPaper]\nwidth = 100\n"),
+            QStringLiteral("エラー: 文字コードを判別できません"), 1},
+        {"no [LabelPaper]: the missing section, then one line for 11 lines before it",
+            beforeAnySection,
+            QStringLiteral("[LabelPaper] (エラー): [LabelPaper] セクションがありません"), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFiles files;
+        TForm1 form(files.path(QStringLiteral("labelon.ini")));
+        std::vector<Message> shown;
+        form.setMessageSink([&](const Message& message) { shown.push_back(message); });
+        form.LoadDefinitionFile(files.write(QStringLiteral("d.txt"), c.bytes));
+        ASSERT_EQ(shown.size(), 1u);
+        const ShownBox box = ShowAndRead(shown[0]);
+        EXPECT_EQ(box.text, shown[0].text);
+        EXPECT_TRUE(box.informative.startsWith(c.causeStart)) << box.informative.toStdString();
+        EXPECT_EQ(box.details.split(u'\n').size(), c.detailLines) << box.details.toStdString();
+        EXPECT_TRUE(box.details.startsWith(box.informative));
+    }
+    EXPECT_TRUE(ShowAndRead({QStringLiteral("?"), {}, MessageIcon::Warning, QStringLiteral("a")})
+                    .informative.isEmpty())
+        << "a warning keeps its details behind the button";
+}
+
 TEST(LoadDetails, MessageBoxShowsDetailsBelowItsText)
 {
     QString seenText;

@@ -23,9 +23,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTest>
 #include <QUrl>
 #include <sys/stat.h>
@@ -443,6 +445,132 @@ TEST(MainWindow, PrintDialogOffersNoChoicesThatPrintingIgnores)
         EXPECT_FALSE(seen->testOption(option));
     EXPECT_EQ(offered, std::vector<std::string>());
     EXPECT_TRUE(window.shown.empty());
+}
+
+// The copies are asked in the print dialog: they are in sight at once, not
+// folded away below its options button.
+TEST(MainWindow, PrintDialogShowsTheCopiesAtOnce)
+{
+    Window window;
+    window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("a.txt"), kSheet));
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        bool copiesShown = false;
+        const bool dialogShown
+            = testing::AnswerNextModal<QPrintDialog>([&] { window.form.mPrint->trigger(); },
+                [&](QPrintDialog& dialog) {
+                    const QSpinBox* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+                    copiesShown = copies && copies->isVisible();
+                    dialog.reject();
+                });
+        EXPECT_TRUE(dialogShown);
+        EXPECT_TRUE(copiesShown);
+    }
+}
+
+// A sheet with no label on its paper, or with none chosen, would print blank
+// pages: a box says why, before the print dialog and before any question,
+// and nothing is written.
+TEST(MainWindow, NothingToPrintIsRefusedWithTheReason)
+{
+    struct Case {
+        const char* name;
+        QString sheet;
+        bool untickAll;
+        QString says;
+    };
+    QString noColumns = kSheet;
+    noColumns.replace(QStringLiteral("columns = 2"), QStringLiteral("columns = 0"));
+    const Case cases[] = {
+        {"no column on the paper", noColumns, false,
+            QStringLiteral("用紙にラベルが 1 枚もないため、印刷しません (columns = 0, rows = 2)")},
+        {"every label left out", kSheet, true,
+            QStringLiteral("印刷するラベルが選ばれていないため、印刷しません。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window;
+        window.form.LoadDefinitionFile(
+            window.files.writeDefinition(QStringLiteral("a.txt"), c.sheet));
+        ASSERT_TRUE(window.shown.empty());
+        if (c.untickAll) {
+            for (const auto& row : window.form.Dialog1()->CheckGrid)
+                for (QCheckBox* box : row)
+                    box->setChecked(false);
+        }
+        const QString file = window.files.path(QStringLiteral("out.pdf"));
+        window.form.Printer().setOutputFormat(QPrinter::PdfFormat);
+        window.form.Printer().setOutputFileName(file);
+        int asked = 0;
+        window.form.setQuestionSink([&](const Message&) { return ++asked; });
+        window.form.setYesNoSink([&](const Message&) { return ++asked; });
+
+        window.form.PrintLabels(window.form.CurrentDefinition(), 2);
+        ASSERT_EQ(window.shown.size(), 1u);
+        EXPECT_EQ(window.shown[0].icon, MessageIcon::Error);
+        EXPECT_TRUE(window.shown[0].text.startsWith(c.says)) << window.shown[0].text.toStdString();
+        EXPECT_EQ(window.form.MessageStatus->text(), QStringLiteral("印刷できませんでした"));
+
+        const bool dialogShown = testing::AnswerNextModal<QWidget>(
+            [&] { window.form.mPrint->trigger(); }, [](QWidget& modal) { modal.close(); });
+        EXPECT_FALSE(dialogShown);
+        ASSERT_EQ(window.shown.size(), 2u);
+        EXPECT_EQ(window.shown[1], window.shown[0]);
+        EXPECT_EQ(asked, 0);
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+// A [Date] the load ignored prints no date: the clerk is asked first, and
+// No prints nothing. A sheet that has no date to print is not asked about.
+TEST(MainWindow, AnIgnoredDateIsAskedAboutBeforePrinting)
+{
+    struct Case {
+        const char* name;
+        QString sheet;
+        bool asks;
+    };
+    QString ignoredDate = kSheet;
+    ignoredDate.replace(QStringLiteral("top = 2\n"), QStringLiteral("top = two\n"));
+    QString noDate = kSheet;
+    noDate.remove(QRegularExpression(QStringLiteral("\\[Date\\][^\\[]*")));
+    ASSERT_FALSE(noDate.contains(QStringLiteral("days_to_add")));
+    const Case cases[] = {
+        {"[Date] ignored", ignoredDate, true},
+        {"no [Date] at all", noDate, false},
+        {"a date to print", kSheet, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window;
+        window.form.LoadDefinitionFile(
+            window.files.writeDefinition(QStringLiteral("a.txt"), c.sheet));
+        ASSERT_EQ(window.shown.size(), c.asks ? 1u : 0u); // the load's warning
+        std::vector<Message> asked;
+        bool answer = false;
+        window.form.setYesNoSink([&](const Message& question) {
+            asked.push_back(question);
+            return answer;
+        });
+        window.form.Printer().setOutputFormat(QPrinter::PdfFormat);
+
+        const QString stopped = window.files.path(QStringLiteral("stopped.pdf"));
+        window.form.Printer().setOutputFileName(stopped);
+        window.form.PrintLabels(window.form.CurrentDefinition(), 1);
+        EXPECT_EQ(QFile::exists(stopped), !c.asks);
+
+        answer = true;
+        const QString printed = window.files.path(QStringLiteral("printed.pdf"));
+        window.form.Printer().setOutputFileName(printed);
+        window.form.PrintLabels(window.form.CurrentDefinition(), 1);
+        EXPECT_EQ(testing::PdfFilePageCount(printed), 1);
+
+        ASSERT_EQ(asked.size(), c.asks ? 2u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(asked[0].icon, MessageIcon::Warning);
+            EXPECT_TRUE(asked[0].text.contains(QStringLiteral("日付は印刷されません")));
+        }
+    }
 }
 
 TEST(MainWindow, KeysOpenPrintAndClose)

@@ -211,6 +211,104 @@ TEST(SheetView, ContextMenuStartsAPartlyUsedSheetAndSelectsOrClearsAll)
             ->isEnabled());
 }
 
+TEST(SheetView, PrintingFromALabelKeepsTheLaterLabelsSkipped)
+{
+    Window window;
+    Click(window, {3, 2});  // after the label printing starts from
+    Click(window, {0, 10}); // below the options dialog's grid
+    Click(window, {1, 1});  // the label itself
+    MenuAction(window.view().ContextMenuAt(window.centreOf({1, 1})), QStringLiteral("ここから印刷"))
+        ->trigger();
+    EXPECT_EQ(Skipped(window.selection()),
+        (std::vector<LabelCell> {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {3, 2}, {0, 10}}));
+    EXPECT_EQ(window.form->CountStatus->text(), QStringLiteral("印刷するラベル 37 / 44"));
+}
+
+// Pixels of the highlight colour along the top edge of a label's box.
+int FrameInkAlongTop(Window& window, LabelCell cell)
+{
+    const QImage shown = window.view().viewport()->grab().toImage();
+    const QRect label = window.view().LabelRect(cell).toRect();
+    const QColor highlight = window.view().palette().highlight().color();
+    int ink = 0;
+    for (int y = label.top(); y <= label.top() + 4; ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            ink += QColor(shown.pixel(x, y)) == highlight;
+    return ink;
+}
+
+TEST(SheetView, TheKeyboardMovesAFrameAndChoosesLabels)
+{
+    Window window;
+    QApplication::setActiveWindow(window.form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.form.get()));
+    window.view().setFocus();
+    ASSERT_TRUE(window.view().hasFocus());
+    SheetView* view = &window.view();
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(view, key, modifiers);
+    };
+    struct Step {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        LabelCell focus;
+        std::vector<LabelCell> skipped;
+    };
+    const Step steps[] = {
+        {"the first arrow frames the first label", {{Qt::Key_Down, Qt::NoModifier}}, {0, 0}, {}},
+        {"arrows move and stop at the edge",
+            {{Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier},
+                {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier},
+                {Qt::Key_Down, Qt::NoModifier}},
+            {3, 1}, {}},
+        {"Space skips the framed label", {{Qt::Key_Space, Qt::NoModifier}}, {3, 1}, {{3, 1}}},
+        {"Space again uses it", {{Qt::Key_Space, Qt::NoModifier}}, {3, 1}, {}},
+        {"up stops at the top", {{Qt::Key_Up, Qt::NoModifier}, {Qt::Key_Up, Qt::NoModifier}},
+            {3, 0}, {}},
+        {"End is the last label", {{Qt::Key_End, Qt::NoModifier}}, {3, 10}, {}},
+        {"Home is the first", {{Qt::Key_Home, Qt::NoModifier}}, {0, 0}, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (const auto& [key, modifiers] : step.keys)
+            press(key, modifiers);
+        ASSERT_TRUE(view->FocusedLabel().has_value());
+        EXPECT_EQ(*view->FocusedLabel(), step.focus);
+        EXPECT_EQ(Skipped(window.selection()), step.skipped);
+    }
+    EXPECT_GT(FrameInkAlongTop(window, {0, 0}), 10) << "the frame is drawn";
+    EXPECT_EQ(FrameInkAlongTop(window, {1, 0}), 0) << "and only there";
+
+    // Shift+arrows choose the labels passed over, here after clearing all.
+    MenuAction(view->ContextMenuAt(window.centreOf({0, 0})), QStringLiteral("全て解除"))->trigger();
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(window.selection().SelectedCount(), 3); // (0,0), (1,0), (1,1)
+    EXPECT_TRUE(window.selection().IsSelected(1, 1));
+    EXPECT_EQ(window.form->CountStatus->text(), QStringLiteral("印刷するラベル 3 / 44"));
+
+    // The sheet drawn again (as after the options dialog) keeps the frame where it was.
+    window.form->DrawPreview(window.form->CurrentDefinition());
+    EXPECT_EQ(view->FocusedLabel(), (LabelCell {1, 1}));
+}
+
+TEST(SheetView, TheViewScrollsToTheFramedLabel)
+{
+    Window window;
+    window.form->resize(300, 200);
+    window.view().ChooseZoom(8); // the sheet, 800 x 960 pixels, does not fit
+    const QRect room = window.view().viewport()->rect();
+    for (const auto& [key, cell] :
+        {std::pair {Qt::Key_End, LabelCell {3, 10}}, std::pair {Qt::Key_Home, LabelCell {0, 0}}}) {
+        QTest::keyClick(&window.view(), key);
+        const QRect label = window.view().LabelRect(cell).toRect();
+        EXPECT_TRUE(room.contains(label)) << "label " << cell.column << ", " << cell.row;
+        if (key == Qt::Key_End) {
+            EXPECT_GT(window.view().verticalScrollBar()->value(), 700) << "scrolled down to it";
+        }
+    }
+}
+
 TEST(SheetView, SkippedLabelsAreMarkedInTheWindow)
 {
     Window window;
@@ -278,6 +376,18 @@ TEST(SheetView, ZoomCommandsChangeTheScale)
     window.view().ZoomToFit();
     EXPECT_EQ(window.view().horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(window.view().verticalScrollBar()->maximum(), 0);
+}
+
+TEST(SheetView, ZoomCommandsAreNamedForWhatTheyDo)
+{
+    Window window;
+    QStringList texts;
+    for (const QAction* action : window.view().ZoomActions())
+        texts << action->text();
+    EXPECT_EQ(texts,
+        (QStringList {QStringLiteral("拡大"), QStringLiteral("縮小"),
+            QStringLiteral("標準の大きさ (ファイルの 1 単位を 2 ピクセル)"),
+            QStringLiteral("シート全体を表示")}));
 }
 
 TEST(SheetView, TheNextStartUsesTheZoomTheWindowClosedWith)

@@ -397,6 +397,82 @@ TEST(OutputCommands, LabelsNotOnTheSheetAndBadNumbersAreWrongCommandLines)
     }
 }
 
+// check --json (which measures texts) lists a caption wider than its label
+// with the other problems, at its line.
+TEST(CheckCommand, ACaptionWiderThanItsLabelIsWarnedAbout)
+{
+    TestFiles files;
+    const QString file = files.writeDefinition(QStringLiteral("wide.txt"),
+        QStringLiteral("[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 210\nheight = 297\n"
+                       "top_margin = 0\nleft_margin = 0\nlabel_width = 30\nlabel_height = 30\n"
+                       "columns = 2\nrows = 2\ncolumn_margin = 0\nrow_margin = 0\n"
+                       "[LabelString0]\ncaption = "
+                       "賞味期限は開封前の日付です。開封後はお早めに\nfont_height = 5\n"
+                       "top = 0\nbottom = 5\nleft = 0\nright = 30\n"));
+    const CliResult result = Cli({QStringLiteral("check"), QStringLiteral("--json"), file});
+    EXPECT_EQ(result.exitCode, kExitDone);
+    EXPECT_TRUE(result.out.contains(QStringLiteral(
+        R"({"line": 14, "section": "LabelString0", "key": "caption", "severity": "warning")")))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.err.contains(file
+        + QStringLiteral(":14: LabelString0.caption: "
+                         "見出し「賞味期限は開封前の日付です。開封後はお早めに」の幅 ")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("がラベルの幅 30 を超える")));
+}
+
+// A sheet with no label on its paper, or with every label left out, would
+// come out as blank pages: nothing is written or sent, and the reason is
+// told (before any printer is looked for).
+TEST(OutputCommands, NothingToPrintIsRefusedWithTheReason)
+{
+    TestFiles files;
+    const QString noColumns = files.writeDefinition(QStringLiteral("no-columns.txt"),
+        QStringLiteral("[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 210\nheight = 297\n"
+                       "top_margin = 0\nleft_margin = 0\nlabel_width = 50\nlabel_height = 30\n"
+                       "columns = 0\nrows = 8\ncolumn_margin = 0\nrow_margin = 0\n"
+                       "[LabelString0]\ncaption = x\nfont_height = 5\ntop = 0\nbottom = 5\n"
+                       "left = 0\nright = 50\n"));
+    struct Case {
+        const char* name;
+        QStringList options;
+        QString file;
+        QString says;
+    };
+    QStringList everyLabel;
+    for (int row = 0; row < 11; ++row)
+        for (int column = 0; column < 4; ++column)
+            everyLabel << QStringLiteral("--skip") << QStringLiteral("%1,%2").arg(row).arg(column);
+    const Case cases[] = {
+        {"no column on the paper", {}, noColumns,
+            QStringLiteral("nothing to print: the sheet has no label on its paper "
+                           "(columns = 0, rows = 8)")},
+        {"every label skipped", everyLabel, FortyFourLabels(),
+            QStringLiteral("nothing to print: every label of the sheet is left out")},
+    };
+    for (const QString& command : {QStringLiteral("pdf"), QStringLiteral("print")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << command.toStdString() << ": " << c.name);
+            const QString out = files.path(QStringLiteral("out.pdf"));
+            QStringList arguments {command, QStringLiteral("--printer"), QStringLiteral("none")};
+            if (command == u"pdf")
+                arguments = QStringList {command, QStringLiteral("-o"), out};
+            const CliResult result = RunCli(arguments + c.options + QStringList {c.file});
+            EXPECT_EQ(result.exitCode, kExitFailed);
+            EXPECT_TRUE(result.err.contains(c.says)) << result.err.toStdString();
+            EXPECT_EQ(result.out, QString());
+            EXPECT_FALSE(QFile::exists(out));
+        }
+    }
+    // The alignment sheet has frames and rulers to print all the same.
+    const QString out = files.path(QStringLiteral("alignment.pdf"));
+    const CliResult alignment = RunCli(QStringList {QStringLiteral("pdf"),
+                                           QStringLiteral("--alignment"), QStringLiteral("-o"), out}
+        + everyLabel + QStringList {FortyFourLabels()});
+    EXPECT_EQ(alignment.exitCode, kExitDone) << alignment.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out));
+}
+
 TEST(Cli, HelpListsEveryCommandOnStandardOutput)
 {
     for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {

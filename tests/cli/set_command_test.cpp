@@ -47,6 +47,8 @@ TEST(SetCommand, ExitCodesAndTheFileAfterwards)
         {"not SECTION.KEY=VALUE", {"LabelPaper.rows"}, kExitUsage, kSheet},
         {"unknown key", {"LabelPaper.colums=3"}, kExitUsage, kSheet},
         {"unknown section", {"Paper.rows=3"}, kExitUsage, kSheet},
+        {"no columns", {"LabelPaper.columns=0"}, kExitFailed, kSheet},
+        {"every label below the paper", {"LabelPaper.top_margin=2970"}, kExitFailed, kSheet},
     };
     for (const Case& c : cases) {
         TestFiles files;
@@ -56,6 +58,17 @@ TEST(SetCommand, ExitCodesAndTheFileAfterwards)
         EXPECT_EQ(Contents(path), c.expected) << c.name;
         EXPECT_EQ(result.err.isEmpty(), c.exitCode == kExitDone) << c.name;
     }
+}
+
+TEST(SetCommand, NoLabelOnThePaperIsRefusedWithTheReason)
+{
+    TestFiles files;
+    const QString path = files.write(QStringLiteral("sheet.txt"), kSheet);
+    const CliResult result
+        = RunCli({QStringLiteral("set"), path, QStringLiteral("LabelPaper.rows=0")});
+    EXPECT_EQ(result.exitCode, kExitFailed);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("行数"))) << result.err.toStdString();
+    EXPECT_EQ(Contents(path), kSheet);
 }
 
 TEST(SetCommand, MissingFileFailsWithTheReason)

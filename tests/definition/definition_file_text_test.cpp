@@ -1,7 +1,11 @@
 #include "definition/definition_changes.h"
 #include "definition/definition_file_text.h"
+#include "definition/definition_for_editing.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "qt_print.h"
 
@@ -75,6 +79,91 @@ TEST(ChangesBetween, PaperKeysOneByOneAndNoSectionDropped)
         QStringLiteral("日付の欄をファイルから消すことはできません。"
                        "テキストエディタで [Date] を消してください。"));
     EXPECT_EQ(list.changes.size(), 2u) << "the paper's changes come before the refusal";
+}
+
+// A file whose [Date] lacks top (a misspelt key) and whose [LabelString1]
+// has a font height that is no integer: both ignored by the loader.
+const QString kMendable = QStringLiteral(
+    "[LabelPaper]\nfont_name = F\nwidth = 2100\nheight = 2970\ntop_margin = 0\n"
+    "left_margin = 0\nlabel_width = 700\nlabel_height = 371\ncolumns = 3\nrows = 8\n"
+    "column_margin = 0\nrow_margin = 0\n"
+    "[Date]\nfont_height = 60\ntopp = 40\nbottom = 140\nleft = 10\nright = 690\n"
+    "days_to_add = 30\n"
+    "[LabelString1]\ncaption = ロット\nfont_height = 5O\ntop = 200\nbottom = 300\n"
+    "left = 100\nright = 600\n");
+
+TEST(ReadDefinitionForEditing, EveryValueTheFileHasAndTheKeysItLacks)
+{
+    const DefinitionForEditing read = ReadDefinitionTextForEditing(kMendable);
+    EXPECT_TRUE(read.definition.paper.valid);
+    EXPECT_EQ(read.definition.date, (TDateItem {false, 60, 0, 140, 10, 690, 30}));
+    EXPECT_EQ(read.definition.captions[1],
+        (TLabelItem {false, 0, 200, 300, 100, 600, QStringLiteral("ロット")}));
+    EXPECT_EQ(read.definition.captions[2], TLabelItem {}) << "a section the file lacks";
+    KeyNames expected {{QStringLiteral("Date"), QStringLiteral("top")},
+        {QStringLiteral("LabelString0"), QStringLiteral("caption")}};
+    expected.push_back({QStringLiteral("LabelString1"), QStringLiteral("font_height")});
+    EXPECT_EQ(read.shape.unreadable[0], expected[0]);
+    const auto has = [&](const KeyName& key) {
+        return std::find(read.shape.unreadable.begin(), read.shape.unreadable.end(), key)
+            != read.shape.unreadable.end();
+    };
+    for (const KeyName& key : expected)
+        EXPECT_TRUE(has(key)) << key.section.toStdString() << "." << key.key.toStdString();
+    EXPECT_FALSE(has({QStringLiteral("Date"), QStringLiteral("days_to_add")}));
+    EXPECT_FALSE(has({QStringLiteral("LabelString1"), QStringLiteral("top")}));
+    // Date.top, LabelString1.font_height, and the 6 keys of each of the nine captions it lacks.
+    EXPECT_EQ(read.shape.unreadable.size(), 2u + 6u * 9u);
+    const bool namesTheKey = std::any_of(read.problems.begin(), read.problems.end(),
+        [](const Problem& p) { return p.section == u"Date" && p.key == u"top"; });
+    EXPECT_TRUE(namesTheKey);
+    EXPECT_EQ(read.shape.sections,
+        (QStringList {
+            QStringLiteral("LabelPaper"), QStringLiteral("Date"), QStringLiteral("LabelString1")}));
+}
+
+TEST(ChangesBetween, AFileReadForEditingGetsOnlyWhatChangedAndWhatItLacks)
+{
+    const DefinitionForEditing read = ReadDefinitionTextForEditing(kMendable);
+    const TLabelDefinition& original = read.definition;
+    const auto set = [](const char* section, const char* key, const char* value) {
+        return ValueChange {
+            QString::fromLatin1(section), QString::fromLatin1(key), QString::fromUtf8(value)};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TLabelDefinition&)> edit;
+        std::vector<ValueChange> changes;
+    };
+    const Case cases[] = {
+        {"untouched", [](TLabelDefinition&) {}, {}},
+        {"the ignored date put to use: its missing key, nothing it has",
+            [](TLabelDefinition& d) { d.date.valid = true; }, {set("Date", "top", "0")}},
+        {"a value of the ignored date changed, the section left unused",
+            [](TLabelDefinition& d) { d.date.bottom = 150; }, {set("Date", "bottom", "150")}},
+        {"values of a section the file lacks, left unused",
+            [](TLabelDefinition& d) { d.captions[5].top = 9; }, {}},
+        {"the date put to use with its top typed in",
+            [](TLabelDefinition& d) {
+                d.date.valid = true;
+                d.date.top = 40;
+            },
+            {set("Date", "top", "40")}},
+        {"a new caption is written whole",
+            [](TLabelDefinition& d) {
+                d.captions[4] = {true, 1, 2, 3, 4, 5, QStringLiteral("品名")};
+            },
+            {set("LabelString4", "caption", "品名"), set("LabelString4", "font_height", "1"),
+                set("LabelString4", "top", "2"), set("LabelString4", "bottom", "3"),
+                set("LabelString4", "left", "4"), set("LabelString4", "right", "5")}},
+    };
+    for (const Case& c : cases) {
+        TLabelDefinition edited = original;
+        c.edit(edited);
+        const ChangeList list = ChangesBetween(original, read.shape, edited);
+        EXPECT_EQ(list.changes, c.changes) << c.name;
+        EXPECT_TRUE(list.problem.isEmpty()) << c.name;
+    }
 }
 
 } // namespace

@@ -10,12 +10,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFontComboBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStringEncoder>
 #include <QTableWidget>
+#include <QTest>
 #include <cmath>
 
 namespace labelon {
@@ -63,6 +69,39 @@ void Drag(QWidget* widget, QPointF from, QPointF to)
     QMouseEvent release(QEvent::MouseButtonRelease, to, widget->mapToGlobal(to), Qt::LeftButton,
         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+// Types a value into a field as the user does: select all, then the digits.
+void TypeInto(QSpinBox* field, int value)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::number(value));
+}
+
+std::vector<int> Values(const std::vector<QSpinBox*>& fields)
+{
+    std::vector<int> values;
+    for (const QSpinBox* field : fields)
+        values.push_back(field->value());
+    return values;
+}
+
+int CaptionValue(const DefinitionEditor& editor, int row, int column)
+{
+    return static_cast<QSpinBox*>(editor.captionTable->cellWidget(row, column))->value();
+}
+
+// Clicks the button of a question box that says text.
+void ClickButton(QMessageBox& box, const QString& text)
+{
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    box.reject();
 }
 
 struct OpenEditor {
@@ -141,6 +180,10 @@ TEST(DefinitionEditor, RefusalLeavesTheFileAndTheDialogOpen)
     ASSERT_EQ(open.refusals.size(), 1);
     EXPECT_TRUE(open.refusals[0].contains(QStringLiteral("文字コード")))
         << open.refusals[0].toStdString();
+    // The character, the encoding and the way out.
+    for (const QString& named : {QStringLiteral("©"), QStringLiteral("Shift_JIS"),
+             QStringLiteral("新しいファイルに保存"), QStringLiteral("UTF-8")})
+        EXPECT_TRUE(open.refusals[0].contains(named)) << named.toStdString();
     EXPECT_EQ(Contents(open.path), original);
     EXPECT_TRUE(open.editor->isVisible());
 }
@@ -259,5 +302,240 @@ TEST(DefinitionEditor, WindowLoadsTheSavedFile)
     EXPECT_EQ(form.CurrentDefinition().paper.rows, 6);
 }
 
+// A [Date] with a misspelt key is ignored by the loader; the editor shows
+// what the file has and says why, and writes only what the user changes.
+const QString kMisspeltDate
+    = QStringLiteral("[LabelPaper]\r\nfont_name = Noto Sans CJK JP\r\n"
+                     "width = 2100\r\nheight = 2970\r\ntop_margin = 0\r\n"
+                     "left_margin = 0\r\nlabel_width = 700\r\nlabel_height = 371\r\n"
+                     "columns = 3\r\nrows = 8\r\ncolumn_margin = 0\r\nrow_margin = 0\r\n\r\n"
+                     "[Date]\r\nfont_height = 60\r\ntopp = 40\r\nbottom = 140\r\n"
+                     "left = 10\r\nright = 690\r\ndays_to_add = 30\r\n\r\n"
+                     "[LabelString1]\r\ncaption = ロット\r\nfont_hieght = 50\r\n"
+                     "top = 200\r\nbottom = 300\r\nleft = 100\r\nright = 600\r\n");
+
+TEST(DefinitionEditor, AnIgnoredSectionShowsTheFilesValuesAndIsMendedInPlace)
+{
+    OpenEditor open(Utf8(kMisspeltDate));
+    DefinitionEditor& editor = *open.editor;
+    // font_height, top, bottom, left, right, days_to_add: top has no readable value.
+    EXPECT_EQ(Values(editor.dateFields), (std::vector<int> {60, 0, 140, 10, 690, 30}));
+    EXPECT_FALSE(editor.dateUsed->isChecked()) << "the date is not printed as the file stands";
+    EXPECT_EQ(editor.captionTable->item(1, 0)->text(), QStringLiteral("ロット"));
+    EXPECT_EQ(CaptionValue(editor, 1, 2), 200);
+    const QString why = editor.fileProblems->text();
+    EXPECT_TRUE(editor.fileProblems->isVisibleTo(&editor));
+    for (const char* named : {"[Date]", "top", "topp", "[LabelString1]", "font_height"})
+        EXPECT_TRUE(why.contains(QString::fromUtf8(named))) << named << " in " << why.toStdString();
+
+    // Saved untouched: not a byte changes.
+    ASSERT_TRUE(editor.Save()) << open.refusals.join(u'\n').toStdString();
+    EXPECT_EQ(Contents(open.path), Utf8(kMisspeltDate));
+
+    // Mended: the date ticked and its top typed in; only that line is added.
+    OpenEditor again(Utf8(kMisspeltDate));
+    QTest::mouseClick(again.editor->dateUsed, Qt::LeftButton, {},
+        QPoint(4, again.editor->dateUsed->height() / 2));
+    ASSERT_TRUE(again.editor->dateUsed->isChecked());
+    TypeInto(again.editor->dateFields[1], 40);
+    ASSERT_TRUE(again.editor->Save()) << again.refusals.join(u'\n').toStdString();
+    QString expected = kMisspeltDate;
+    expected.replace(
+        QStringLiteral("days_to_add = 30\r\n"), QStringLiteral("days_to_add = 30\r\ntop = 40\r\n"));
+    EXPECT_EQ(Contents(again.path), Utf8(expected));
+    const LoadResult load = LoadDefinition(again.path);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_TRUE(load.definition->date.valid);
+    EXPECT_EQ(load.definition->date.days_to_add, 30);
+    EXPECT_EQ(load.definition->date.right, 690);
+}
+
+TEST(DefinitionEditor, AStockChoiceChangesThePaperOnlyAndPointsAtBoxesOffTheLabel)
+{
+    OpenEditor open(Utf8(kSheet));
+    DefinitionEditor& editor = *open.editor;
+    TypeInto(editor.dateFields[5], 7); // days_to_add
+    const std::vector<int> date = Values(editor.dateFields);
+    EXPECT_FALSE(editor.boxWarnings->isVisibleTo(&editor));
+
+    // Down the catalogue with the keyboard, to a smaller label.
+    QComboBox* choice = editor.stockChoice;
+    choice->setFocus();
+    for (int i = 0; i < choice->count()
+         && choice->currentData().toString() != QStringLiteral("a4-65-38.1x21.2");
+         ++i)
+        QTest::keyClick(choice, Qt::Key_Down);
+    ASSERT_EQ(choice->currentData().toString(), QStringLiteral("a4-65-38.1x21.2"));
+
+    EXPECT_EQ(editor.paperFields[4]->value(), 381); // label_width
+    EXPECT_EQ(editor.paperFields[6]->value(), 5);   // columns
+    EXPECT_EQ(Values(editor.dateFields), date);
+    EXPECT_TRUE(editor.dateUsed->isChecked());
+    EXPECT_EQ(editor.captionTable->item(0, 0)->text(), QStringLiteral("賞味期限"));
+    EXPECT_EQ(CaptionValue(editor, 0, 5), 600);
+    for (int row = 1; row < kCaptionCount; ++row)
+        EXPECT_TRUE(editor.captionTable->item(row, 0)->text().isEmpty()) << row;
+    // The date (right 700) and caption 0 (right 600) reach beyond 381.
+    EXPECT_TRUE(editor.boxWarnings->isVisibleTo(&editor));
+    EXPECT_TRUE(editor.boxWarnings->text().contains(QStringLiteral("日付")));
+    EXPECT_TRUE(editor.boxWarnings->text().contains(QStringLiteral("見出し 0")));
+    EXPECT_FALSE(editor.boxWarnings->text().contains(QStringLiteral("見出し 1")));
+}
+
+TEST(DefinitionEditor, EditOffersTheFileThatFailedToLoad)
+{
+    TestFiles files;
+    const QString good = files.write(QStringLiteral("good.txt"), Utf8(kSheet));
+    QString broken = kSheet;
+    broken.replace(QStringLiteral("width = 2100"), QStringLiteral("widht = 2100"));
+    const QString bad = files.write(QStringLiteral("bad.txt"), Utf8(broken));
+    TForm1 form(files.path(QStringLiteral("labelon.ini")));
+    form.setMessageSink([](const Message&) {});
+    form.LoadDefinitionFile(good);
+    form.LoadDefinitionFile(bad);
+    ASSERT_EQ(form.CurrentPath(), QFileInfo(good).absoluteFilePath());
+
+    bool edited = false;
+    const auto mend = [&](DefinitionEditor& editor) {
+        edited = true;
+        EXPECT_EQ(editor.FilePath(), QFileInfo(bad).absoluteFilePath());
+        EXPECT_EQ(editor.paperFields[1]->value(), 2970) << "height, as the file has it";
+        EXPECT_EQ(editor.captionTable->item(0, 0)->text(), QStringLiteral("賞味期限"));
+        EXPECT_TRUE(editor.fileProblems->text().contains(QStringLiteral("width")));
+        TypeInto(editor.paperFields[0], 2100);
+        editor.Save();
+    };
+    ASSERT_TRUE(testing::AnswerNextModal<DefinitionEditor>(
+        [&] {
+            EXPECT_TRUE(testing::AnswerNextModal<QMessageBox>([&] { form.mEdit->trigger(); },
+                [](QMessageBox& box) {
+                    ClickButton(box, QStringLiteral("読み込めなかったファイルを直す"));
+                }));
+        },
+        mend));
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(form.CurrentPath(), QFileInfo(bad).absoluteFilePath());
+    EXPECT_EQ(form.CurrentDefinition().paper.width, 2100);
+
+    // The other answer opens the file that loaded last.
+    form.LoadDefinitionFile(files.write(QStringLiteral("bad2.txt"), Utf8(broken)));
+    ASSERT_TRUE(testing::AnswerNextModal<DefinitionEditor>(
+        [&] {
+            testing::AnswerNextModal<QMessageBox>([&] { form.mEdit->trigger(); },
+                [](QMessageBox& box) { ClickButton(box, QStringLiteral("今使っているファイル")); });
+        },
+        [&](DefinitionEditor& editor) {
+            EXPECT_EQ(editor.FilePath(), QFileInfo(bad).absoluteFilePath());
+            editor.reject();
+        }));
+}
+
+TEST(DefinitionEditor, NoLabelOnThePaperIsNotSaved)
+{
+    struct Case {
+        const char* name;
+        int field; // in paperFields
+        int value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no columns", 6, 0, "列数"},
+        {"no rows", 7, 0, "行数"},
+        {"the grid starts right of the paper", 3, 2100, "横"},
+        {"the grid starts below the paper", 2, 3000, "縦"},
+    };
+    for (const Case& c : cases) {
+        OpenEditor open(Utf8(kSheet));
+        TypeInto(open.editor->paperFields[c.field], c.value);
+        ASSERT_EQ(open.editor->paperFields[c.field]->value(), c.value) << c.name;
+        EXPECT_FALSE(open.editor->Save()) << c.name;
+        ASSERT_EQ(open.refusals.size(), 1) << c.name;
+        EXPECT_TRUE(open.refusals[0].contains(QString::fromUtf8(c.reason)))
+            << c.name << ": " << open.refusals[0].toStdString();
+        EXPECT_EQ(Contents(open.path), Utf8(kSheet)) << c.name;
+        open.editor->askNewFileName = [&] { return open.files.path(QStringLiteral("new.txt")); };
+        EXPECT_FALSE(open.editor->SaveAsNewFile()) << c.name;
+        EXPECT_FALSE(QFile::exists(open.files.path(QStringLiteral("new.txt")))) << c.name;
+    }
+}
+
+TEST(DefinitionEditor, UndoRedoAndAskingBeforeDiscarding)
+{
+    OpenEditor open(Utf8(kSheet));
+    DefinitionEditor& editor = *open.editor;
+    const TLabelDefinition original = editor.EditedDefinition();
+
+    // Nothing changed: Esc closes without a question.
+    EXPECT_FALSE(
+        testing::AnswerNextModal<QMessageBox>([&] { QTest::keyClick(&editor, Qt::Key_Escape); },
+            [](QMessageBox& box) { box.reject(); }, std::chrono::milliseconds(500)));
+    EXPECT_FALSE(editor.isVisible());
+    editor.show();
+
+    TypeInto(editor.paperFields[7], 9); // rows
+    const TLabelDefinition typed = editor.EditedDefinition();
+    ASSERT_EQ(typed.paper.rows, 9);
+    LabelCanvas* canvas = editor.canvas;
+    Drag(canvas, canvas->toWidget(QPointF(350, 250)), canvas->toWidget(QPointF(400, 270)));
+    const TLabelDefinition dragged = editor.EditedDefinition();
+    ASSERT_NE(dragged.captions[0].left, typed.captions[0].left);
+
+    QWidget* focus = editor.paperFields[7]; // the field's own undo must not take the keys
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.EditedDefinition(), typed) << "the drag is undone whole";
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.EditedDefinition(), original);
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.EditedDefinition(), original) << "nothing before the start";
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor.EditedDefinition(), dragged);
+
+    // Changes made: Esc and キャンセル ask; keeping on editing keeps them.
+    EXPECT_TRUE(
+        testing::AnswerNextModal<QMessageBox>([&] { QTest::keyClick(&editor, Qt::Key_Escape); },
+            [](QMessageBox& box) { ClickButton(box, QStringLiteral("編集を続ける")); }));
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.EditedDefinition(), dragged);
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : editor.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("キャンセル"))
+            cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(
+        testing::AnswerNextModal<QMessageBox>([&] { QTest::mouseClick(cancel, Qt::LeftButton); },
+            [](QMessageBox& box) { ClickButton(box, QStringLiteral("変更を捨てる")); }));
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
+    EXPECT_EQ(Contents(open.path), Utf8(kSheet));
+}
+
+TEST(DefinitionEditor, ANewFileNameWithoutSuffixGetsTxt)
+{
+    struct Case {
+        const char* chosen;
+        const char* saved;
+    };
+    for (const Case c : {Case {"labels", "labels.txt"}, Case {"labels.txt", "labels.txt"},
+             Case {"labels.def", "labels.def"}}) {
+        OpenEditor open(Utf8(kSheet));
+        open.editor->askNewFileName = [&] { return open.files.path(QString::fromUtf8(c.chosen)); };
+        ASSERT_TRUE(open.editor->SaveAsNewFile()) << c.chosen;
+        const QString saved = open.files.path(QString::fromUtf8(c.saved));
+        EXPECT_EQ(open.editor->FilePath(), saved) << c.chosen;
+        EXPECT_TRUE(LoadDefinition(saved).loaded) << c.chosen;
+    }
+}
+
+TEST(DefinitionEditor, FitsASmallScreen)
+{
+    OpenEditor open(Utf8(kSheet));
+    // A 768-pixel screen less a title bar and a task bar leaves about 700.
+    EXPECT_LT(open.editor->minimumSizeHint().height(), 560);
+    open.editor->resize(1000, 560);
+    EXPECT_LE(open.editor->height(), 560);
+}
 } // namespace
 } // namespace labelon

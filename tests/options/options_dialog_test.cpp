@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -73,12 +74,26 @@ QString CaptionOf(const QWidget* widget)
     return {};
 }
 
+// Of the boxes of labels on the sheet (the enabled ones): those of labels
+// that will not be printed. Boxes of labels the sheet lacks are never ticked.
 QStringList UntickedBoxes(const TDialog1& dialog)
 {
     QStringList names;
     for (const auto& row : dialog.CheckGrid) {
         for (const QCheckBox* box : row) {
-            if (!box->isChecked())
+            if (box->isEnabledTo(dialog.GroupBox2) && !box->isChecked())
+                names << box->objectName();
+        }
+    }
+    return names;
+}
+
+QStringList TickedBoxesOffTheSheet(const TDialog1& dialog)
+{
+    QStringList names;
+    for (const auto& row : dialog.CheckGrid) {
+        for (const QCheckBox* box : row) {
+            if (!box->isEnabledTo(dialog.GroupBox2) && box->isChecked())
                 names << box->objectName();
         }
     }
@@ -230,6 +245,7 @@ TEST_F(OptionsDialogTest, SheetSizeDecidesWhichBoxesCanBeChosen)
             d.ApplyDefinition(Sheet(sheet.columns, sheet.rows));
 
             EXPECT_TRUE(UntickedBoxes(d).isEmpty()) << "every label selected after a load";
+            EXPECT_TRUE(TickedBoxesOffTheSheet(d).isEmpty()) << "no tick where no label is";
             for (int row = 0; row < kGrid; ++row) {
                 for (int column = 0; column < kGrid; ++column) {
                     const QCheckBox* box = d.CheckGrid[row][column];
@@ -377,6 +393,7 @@ TEST_F(OptionsDialogTest, ClearAllLeavesLabelsOffTheSheetSelected)
 
     QTest::mouseClick(dialog.btnAllSet, Qt::LeftButton);
     EXPECT_TRUE(UntickedBoxes(dialog).isEmpty());
+    EXPECT_TRUE(TickedBoxesOffTheSheet(dialog).isEmpty());
 }
 
 TEST_F(OptionsDialogTest, SelectionReadsEachBoxsOwnState)
@@ -441,6 +458,65 @@ TEST_F(OptionsDialogTest, BoxesShowAndChangeTheSharedOptions)
     EXPECT_FALSE(ExecuteWith(d, {Click(&TDialog1::btnAllSet), Click(&TDialog1::btnCancel)}));
     EXPECT_EQ(options.selection.SelectedCount(), 44 - 3);
     EXPECT_EQ(UntickedBoxes(d), (QStringList {QStringLiteral("CB00"), QStringLiteral("CB23")}));
+}
+
+TEST_F(OptionsDialogTest, SelectAllAndClearAllChooseForTheWholeSheet)
+{
+    TPrintOptions options;
+    TDialog1 d(options);
+    d.ApplyDefinition(Sheet(4, 11));
+    // Chosen in the view, below the grid.
+    options.selection.Set({0, 10}, false);
+
+    EXPECT_TRUE(ExecuteWith(d, {Click(&TDialog1::btnAllSet), Click(&TDialog1::btnOK)}))
+        << "a label below the grid changed";
+    EXPECT_EQ(options.selection.SelectedCount(), 44);
+
+    EXPECT_TRUE(ExecuteWith(d, {Click(&TDialog1::btnAllClear), Click(&TDialog1::btnOK)}));
+    EXPECT_EQ(options.selection.SelectedCount(), 0);
+    EXPECT_FALSE(options.selection.IsSelected(3, 10));
+    EXPECT_EQ(UntickedBoxes(d).size(), 4 * 8) << "the grid shows the first 8 rows of it";
+    EXPECT_TRUE(TickedBoxesOffTheSheet(d).isEmpty());
+
+    // A box ticked after clearing all: that label only.
+    EXPECT_TRUE(ExecuteWith(d, {ClickBox(0, 1), Click(&TDialog1::btnOK)}));
+    EXPECT_EQ(options.selection.SelectedCount(), 1);
+    EXPECT_TRUE(options.selection.IsSelected(1, 0));
+}
+
+TEST_F(OptionsDialogTest, SaysHowManyLabelsLieBeyondTheGrid)
+{
+    struct Case {
+        const char* name;
+        std::int32_t columns;
+        std::int32_t rows;
+        QString note; // empty: none shown
+    };
+    const Case cases[] = {
+        {"3 x 2 fits", 3, 2, {}},
+        {"8 x 8 fits", 8, 8, {}},
+        {"4 x 11: 3 rows below", 4, 11, QStringLiteral("9 行目以降の 12 枚は画面で選びます")},
+        {"10 x 2: 2 columns beside", 10, 2, QStringLiteral("9 列目以降の 4 枚は画面で選びます")},
+        {"10 x 10: both", 10, 10,
+            QStringLiteral("9 行目以降と 9 列目以降の 36 枚は画面で選びます")},
+        {"a thousand rows", 1, 1008, QStringLiteral("9 行目以降の 1,000 枚は画面で選びます")},
+    };
+    for (const Case& sheet : cases) {
+        SCOPED_TRACE(sheet.name);
+        TDialog1 d;
+        d.ApplyDefinition(Sheet(9, 9)); // a note before must not stay
+        d.ApplyDefinition(Sheet(sheet.columns, sheet.rows));
+        EXPECT_EQ(d.lblBeyondGrid->isVisibleTo(d.GroupBox2), !sheet.note.isEmpty());
+        if (sheet.note.isEmpty())
+            continue;
+        EXPECT_EQ(d.lblBeyondGrid->text(), sheet.note);
+        // Beside the grid, below the buttons, inside the group box, and read whole.
+        const QRect place = d.lblBeyondGrid->geometry();
+        EXPECT_GE(place.left(), d.CheckGrid[0][7]->geometry().right());
+        EXPECT_GE(place.top(), d.btnAllClear->geometry().bottom());
+        EXPECT_TRUE(d.GroupBox2->rect().contains(place));
+        EXPECT_LE(d.lblBeyondGrid->heightForWidth(place.width()), place.height());
+    }
 }
 
 } // namespace

@@ -44,6 +44,15 @@ TEST_F(NoScheduler, AWaitEndsWithoutAnEndAndSaysWhy)
     EXPECT_EQ(outcome.problem->server, QStringLiteral("127.0.0.1:1"));
 }
 
+TEST_F(NoScheduler, AJobCheckedOnceHasNoEndAndSaysWhy)
+{
+    const JobOutcome outcome = CheckJob(1);
+    EXPECT_FALSE(outcome.end.has_value());
+    EXPECT_FALSE(outcome.stopped);
+    ASSERT_TRUE(outcome.problem.has_value());
+    EXPECT_EQ(outcome.problem->kind, PrintProblemKind::SchedulerUnreachable);
+}
+
 TEST_F(NoScheduler, NoDefaultPrinterSaysWhy)
 {
     // libcups looks for a default in the user's own settings first, and

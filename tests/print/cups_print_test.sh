@@ -4,13 +4,15 @@
 # PDF queue. Checks what labelon-cli print says and what comes out: the job's
 # number, one page per copy, the printer's calibration applied, and an honest
 # failure when the queue rejects jobs, when a waited-for job is cancelled and
-# when the scheduler is gone.
-#   cups_print_test.sh LABELON_CLI SHEET
+# when the scheduler is gone. Given the GUI test program, it also runs its
+# FollowedJob tests (the window following a job to its end) with these queues.
+#   cups_print_test.sh LABELON_CLI SHEET [APP_TESTS]
 # Exits 77 (skipped, with the reason on stdout) where no scheduler can run.
 set -euo pipefail
 
 cli=$1
 sheet=$2
+app_tests=${3:-}
 
 skip() {
     echo "SKIPPED: $*"
@@ -30,6 +32,10 @@ ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
 work=$(mktemp -d /tmp/labelon-cups.XXXXXX)
 queue="labelon-test-$$-$RANDOM"
 queue_conf="/etc/cups/cups-pdf-$queue.conf" # cups-pdf reads its per-queue settings only there
+# A backend that fails every job, as a printer that is off does; the
+# scheduler looks for backends only in its own folder.
+failing_scheme="labelon-failing-$$"
+failing_backend="/usr/lib/cups/backend/$failing_scheme"
 cupsd_pid=
 # Runs to the end whatever failed before it, and whatever fails in it.
 cleanup() {
@@ -38,7 +44,7 @@ cleanup() {
         kill "$cupsd_pid" 2>/dev/null
         wait "$cupsd_pid" 2>/dev/null
     fi
-    rm -f "$queue_conf" "/etc/cups/cups-pdf-$queue-broken.conf"
+    rm -f "$queue_conf" "/etc/cups/cups-pdf-$queue-broken.conf" "$failing_backend"
     [ -n "${LABELON_KEEP_CUPS:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -247,9 +253,29 @@ lpadmin -p "$broken" -v "cups-pdf:/$broken" -P "$ppd" -o printer-error-policy=ab
 run print --printer "$broken" --wait "$sheet"
 check "job failed by the printer: exit status" "$status" 1
 check "job failed by the printer: says how it ended" "$(grep -cE 'was (aborted|cancelled)' "$work/stderr")" 1
+
+# 6. The window follows its job: to completion, to an aborted job, and on a
+# printer that stops (the scheduler's default when a backend fails) until
+# the job is cancelled.
+if [ -n "$app_tests" ]; then
+    printf '#!/bin/sh\n[ $# -eq 0 ] && exit 0\necho "ERROR: the printer is off" >&2\nexit 1\n' >"$failing_backend"
+    chmod 755 "$failing_backend"
+    aborting="$queue-aborting"
+    stopping="$queue-stopping"
+    lpadmin -p "$aborting" -v "$failing_scheme:/" -P "$ppd" -o printer-error-policy=abort-job -E 2>/dev/null
+    lpadmin -p "$stopping" -v "$failing_scheme:/" -P "$ppd" -o printer-error-policy=stop-printer -E 2>/dev/null
+    if LABELON_TEST_QUEUE="$queue" LABELON_TEST_ABORTING_QUEUE="$aborting" \
+        LABELON_TEST_STOPPING_QUEUE="$stopping" QT_QPA_PLATFORM=offscreen \
+        "$app_tests" --gtest_filter='FollowedJob.*' >"$work/followed" 2>&1; then status=0; else status=$?; fi
+    check "the window follows its jobs (FollowedJob tests)" "$status" 0
+    [ "$status" -eq 0 ] || cat "$work/followed"
+    check "the window follows its jobs: none skipped" "$(grep -c '\[  SKIPPED \]' "$work/followed")" 0
+    cancel -a "$stopping" 2>/dev/null || true
+    rm -f "$failing_backend"
+fi
 rm -f "$broken_conf"
 
-# 6. A scheduler that goes away while a job is waited for, and before one is sent.
+# 7. A scheduler that goes away while a job is waited for, and before one is sent.
 cupsdisable "$queue"
 "$cli" print --printer "$queue" --wait "$sheet" >"$work/waited" 2>"$work/waited.err" &
 waiter=$!

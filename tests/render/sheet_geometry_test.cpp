@@ -1,5 +1,7 @@
 #include "render/sheet_geometry.h"
 
+#include "definition/labels_on_paper.h"
+
 #include <gtest/gtest.h>
 #include <random>
 
@@ -117,6 +119,55 @@ TEST(LabelIndexAt, FindsTheLabelUnderAPosition)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LabelIndexAt(c.margin, c.pitch, c.size, c.count, c.position), c.expected);
     }
+}
+
+// Saving refuses a sheet without labels by its own reckoning: it must agree
+// with the drawing's count of labels on the paper for every small sheet.
+TEST(NoLabelOnPaperReason, AgreesWithTheLabelsOnThePaper)
+{
+    std::mt19937 random(16);
+    const auto between
+        = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 20000; ++round) {
+        TLabelPaper paper;
+        paper.width = between(-2, 30);
+        paper.height = between(-2, 30);
+        paper.left_margin = between(-40, 40);
+        paper.top_margin = between(-40, 40);
+        paper.label_width = between(-8, 8);
+        paper.label_height = between(-8, 8);
+        paper.column_margin = between(-12, 12);
+        paper.row_margin = between(-12, 12);
+        paper.columns = between(-1, 4);
+        paper.rows = between(-1, 4);
+        EXPECT_EQ(NoLabelOnPaperReason(paper).isEmpty(), LabelsOnPaper(paper) > 0)
+            << paper.width << "x" << paper.height << " margins " << paper.left_margin << ","
+            << paper.top_margin << " label " << paper.label_width << "x" << paper.label_height
+            << " gaps " << paper.column_margin << "," << paper.row_margin << " grid "
+            << paper.columns << "x" << paper.rows;
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(NoLabelOnPaperReason, SaysWhatIsMissing)
+{
+    TLabelPaper paper {true, 2100, 2970, 0, 0, 700, 371, 3, 8, 0, 0, QStringLiteral("x")};
+    EXPECT_TRUE(NoLabelOnPaperReason(paper).isEmpty());
+    paper.columns = 0;
+    EXPECT_TRUE(NoLabelOnPaperReason(paper).contains(QStringLiteral("列数")));
+    paper.columns = 3;
+    paper.top_margin = 2970;
+    EXPECT_TRUE(NoLabelOnPaperReason(paper).contains(QStringLiteral("縦")));
+    paper.top_margin = 0;
+    paper.left_margin = -2200;
+    EXPECT_TRUE(NoLabelOnPaperReason(paper).contains(QStringLiteral("横")));
+    // Large values stay in range: the last of many columns reaches the paper.
+    paper.left_margin = -2147483647;
+    paper.label_width = 1;
+    paper.column_margin = 2147483646;
+    paper.columns = 2;
+    EXPECT_TRUE(NoLabelOnPaperReason(paper).isEmpty());
 }
 
 } // namespace

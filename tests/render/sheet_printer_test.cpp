@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QPdfWriter>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -51,6 +52,38 @@ TEST(NeedsCopiesConfirmation, OnlyForSeveralCopiesWithAnyLabelOfTheSheetLeftOut)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(NeedsCopiesConfirmation(c.paper, c.copies, c.selection), c.asks);
+    }
+}
+
+// Printing the texts of these would send blank pages.
+TEST(WhyBlank, NoLabelOnThePaperOrNoneChosen)
+{
+    struct Case {
+        const char* name;
+        TLabelPaper paper;
+        SheetSelection selection;
+        std::optional<BlankSheet> blank;
+    };
+    SheetSelection noneChosen(4, 11);
+    noneChosen.SetAll(false);
+    SheetSelection onlyTheLast(4, 11);
+    onlyTheLast.SetAll(false);
+    onlyTheLast.Set({3, 10}, true);
+    SheetSelection noneOfTheFirst(2, 2);
+    noneOfTheFirst.SetAll(false);
+    const Case cases[] = {
+        {"every label chosen", Paper(4, 11), SheetSelection(4, 11), std::nullopt},
+        {"only the last label, beyond the dialog's grid", Paper(4, 11), onlyTheLast, std::nullopt},
+        {"no column", Paper(0, 8), SheetSelection(0, 8), BlankSheet::NoLabelOnPaper},
+        {"no row", Paper(3, 0), SheetSelection(3, 0), BlankSheet::NoLabelOnPaper},
+        {"negative columns", Paper(-2, 8), SheetSelection(-2, 8), BlankSheet::NoLabelOnPaper},
+        {"nothing loaded", TLabelPaper {}, SheetSelection(), BlankSheet::NoLabelOnPaper},
+        {"every label left out", Paper(4, 11), noneChosen, BlankSheet::NoLabelChosen},
+        {"labels beyond the selection's own print", Paper(4, 11), noneOfTheFirst, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WhyBlank(c.paper, c.selection), c.blank);
     }
 }
 

@@ -169,5 +169,59 @@ TEST(SheetSelection, StartAtIndexCountsRowByRowFromZero)
     EXPECT_EQ(selection.SelectedCount(), 39);
 }
 
+TEST(SheetSelection, LeaveOutBeforeKeepsTheChoicesAfterTheLabel)
+{
+    SheetSelection selection(4, 11);
+    selection.Set({3, 1}, false); // before the label: left out anyway
+    selection.Set({3, 2}, false); // after it, in its row
+    selection.Set({2, 9}, false); // after it, rows below
+    selection.Set({1, 2}, false); // the label itself: printing starts there
+    selection.LeaveOutBefore({1, 2});
+    for (int index = 0; index < 44; ++index) {
+        const LabelCell cell = selection.CellAt(index);
+        const bool skippedAfter = cell == LabelCell {3, 2} || cell == LabelCell {2, 9};
+        const bool expected = index >= 9 && !skippedAfter;
+        EXPECT_EQ(selection.IsSelected(cell.column, cell.row), expected) << index;
+    }
+    EXPECT_EQ(selection.SelectedCount(), 44 - 9 - 2);
+
+    SheetSelection offSheet = selection;
+    offSheet.LeaveOutBefore({4, 0});
+    EXPECT_EQ(offSheet, selection) << "a label off the sheet changes nothing";
+}
+
+TEST(SheetSelection, SameChoiceComparesLabelsNotHistory)
+{
+    QRandomGenerator random(20261216);
+    for (int round = 0; round < 300; ++round) {
+        const int columns = random.bounded(1, 6);
+        const int rows = random.bounded(1, 7);
+        SheetSelection a(columns, rows);
+        SheetSelection b(columns, rows);
+        for (SheetSelection* s : {&a, &b}) {
+            for (int step = random.bounded(0, 6); step > 0; --step) {
+                const LabelCell c1 {random.bounded(columns), random.bounded(rows)};
+                const LabelCell c2 {random.bounded(columns), random.bounded(rows)};
+                s->SetRange(c1, c2, random.bounded(2) == 1);
+            }
+        }
+        bool sameLabels = true;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                sameLabels = sameLabels && a.IsSelected(c, r) == b.IsSelected(c, r);
+        ASSERT_EQ(a.SameChoice(b), sameLabels) << "round " << round;
+        ASSERT_EQ(b.SameChoice(a), sameLabels) << "round " << round;
+    }
+
+    SheetSelection toggled(kMax, kMax);
+    toggled.Set({kMax - 1, 5}, false);
+    toggled.Set({kMax - 1, 5}, true);
+    EXPECT_NE(toggled, SheetSelection(kMax, kMax)) << "a different history";
+    EXPECT_TRUE(toggled.SameChoice(SheetSelection(kMax, kMax)));
+    toggled.Set({kMax - 1, kMax - 1}, false);
+    EXPECT_FALSE(toggled.SameChoice(SheetSelection(kMax, kMax)));
+    EXPECT_FALSE(SheetSelection(3, 4).SameChoice(SheetSelection(4, 3))) << "another sheet";
+}
+
 } // namespace
 } // namespace labelon
