@@ -238,11 +238,8 @@ QStringList ReadSectionLeniently(
 {
     QStringList body;
     QStringList unreadable;
-    if (!ExtractSection(lines, SectionName(section, number), body)) {
-        for (const KeyFormat<Record>& key : section.keys)
-            unreadable.append(key.name);
-        return unreadable;
-    }
+    // A section the file lacks reads as an empty one: only keys with a default read.
+    ExtractSection(lines, SectionName(section, number), body);
     for (const KeyFormat<Record>& key : section.keys) {
         if (!ReadKey(key, record, body))
             unreadable.append(key.name);

@@ -52,8 +52,8 @@ bool ReadSection(
 
 // Reads the section for mending it: every key that reads is set, whatever
 // others fail. Answers the names of the keys that have no readable value
-// (missing, empty, not an integer), in the format's order; every key when
-// the file lacks the section, which is then left as it was. The valid flag is
+// (missing, empty, not an integer), in the format's order; a section the
+// file lacks reads as an empty one (keys with a default take it). The valid flag is
 // left as it was: whether the section is in use is the strict reader's call.
 template <typename Record>
 QStringList ReadSectionLeniently(

@@ -318,6 +318,8 @@ QWidget* DefinitionEditor::makeDateGroup()
     form->addRow(dateUsed);
     connect(dateUsed, &QCheckBox::toggled, this, &DefinitionEditor::refreshCanvas);
     for (const KeyFormat<TDateItem>& key : LabelonFormat().date.keys) {
+        if (key.kind() != ValueKind::Integer)
+            continue;
         QSpinBox* field = dateFields.emplace_back(NewIntegerField());
         form->addRow(key.label, field);
         connect(field, &QSpinBox::valueChanged, this, &DefinitionEditor::refreshCanvas);

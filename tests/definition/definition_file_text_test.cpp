@@ -112,8 +112,10 @@ TEST(ReadDefinitionForEditing, EveryValueTheFileHasAndTheKeysItLacks)
         EXPECT_TRUE(has(key)) << key.section.toStdString() << "." << key.key.toStdString();
     EXPECT_FALSE(has({QStringLiteral("Date"), QStringLiteral("days_to_add")}));
     EXPECT_FALSE(has({QStringLiteral("LabelString1"), QStringLiteral("top")}));
-    // Date.top, LabelString1.font_height, and the 6 keys of each of the nine captions it lacks.
-    EXPECT_EQ(read.shape.unreadable.size(), 2u + 6u * 9u);
+    // Date.top, LabelString1.font_height, the 6 keys of each of the nine
+    // captions it lacks, and the 5 box keys of each of the three extra dates
+    // (their other keys have defaults).
+    EXPECT_EQ(read.shape.unreadable.size(), 2u + 6u * 9u + 5u * 3u);
     const bool namesTheKey = std::any_of(read.problems.begin(), read.problems.end(),
         [](const Problem& p) { return p.section == u"Date" && p.key == u"top"; });
     EXPECT_TRUE(namesTheKey);

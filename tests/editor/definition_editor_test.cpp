@@ -318,8 +318,9 @@ TEST(DefinitionEditor, AnIgnoredSectionShowsTheFilesValuesAndIsMendedInPlace)
 {
     OpenEditor open(Utf8(kMisspeltDate));
     DefinitionEditor& editor = *open.editor;
-    // font_height, top, bottom, left, right, days_to_add: top has no readable value.
-    EXPECT_EQ(Values(editor.dateFields), (std::vector<int> {60, 0, 140, 10, 690, 30}));
+    // font_height, top, bottom, left, right, days_to_add, then the months,
+    // years and month_only the file leaves out: top has no readable value.
+    EXPECT_EQ(Values(editor.dateFields), (std::vector<int> {60, 0, 140, 10, 690, 30, 0, 0, 0}));
     EXPECT_FALSE(editor.dateUsed->isChecked()) << "the date is not printed as the file stands";
     EXPECT_EQ(editor.captionTable->item(1, 0)->text(), QStringLiteral("ロット"));
     EXPECT_EQ(CaptionValue(editor, 1, 2), 200);
