@@ -1,9 +1,11 @@
 #include "editor/definition_editor.h"
 
+#include "definition/date_items.h"
 #include "definition/definition_file_text.h"
 #include "definition/definition_format.h"
 #include "definition/definition_loader.h"
 #include "definition/labels_on_paper.h"
+#include "definition/print_date.h"
 #include "definition/text_file.h"
 #include "editor/label_canvas.h"
 #include "platform/file_error_text.h"
@@ -24,6 +26,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -65,14 +68,25 @@ int KeyIndex(const SectionFormat<Record>& section, IntegerField<Record> field)
     return -1;
 }
 
+// Whether key has a spin box of its own: a yes/no key has a check box instead.
+template <typename Record> bool HasSpinBox(const KeyFormat<Record>& key)
+{
+    const auto* integer = std::get_if<IntegerField<Record>>(&key.field);
+    if (!integer)
+        return false;
+    if constexpr (std::is_same_v<Record, TDateItem>)
+        return *integer != &TDateItem::month_only;
+    return true;
+}
+
 template <typename Record>
 void ReadIntegerFields(
     const SectionFormat<Record>& section, Record& record, const std::vector<QSpinBox*>& fields)
 {
     std::size_t i = 0;
     for (const KeyFormat<Record>& key : section.keys) {
-        if (const auto* integer = std::get_if<IntegerField<Record>>(&key.field))
-            record.*(*integer) = fields[i++]->value();
+        if (HasSpinBox(key))
+            record.*std::get<IntegerField<Record>>(key.field) = fields[i++]->value();
     }
 }
 
@@ -82,10 +96,45 @@ void ShowIntegerFields(const SectionFormat<Record>& section, const Record& recor
 {
     std::size_t i = 0;
     for (const KeyFormat<Record>& key : section.keys) {
-        if (const auto* integer = std::get_if<IntegerField<Record>>(&key.field))
-            fields[i++]->setValue(record.*(*integer));
+        if (HasSpinBox(key))
+            fields[i++]->setValue(record.*std::get<IntegerField<Record>>(key.field));
     }
 }
+
+// The text [Date] prints today, whether or not it is used yet.
+QString DateTextToday(TLabelDefinition definition)
+{
+    definition.date.valid = true;
+    const QDate printDate = DefaultPrintDate(definition.date, QDate::currentDate());
+    return DatedItems(definition, printDate).front().text;
+}
+
+// Why the problems list would refuse format; none when it is accepted.
+std::optional<QString> FormatKeyProblem(const QString& format)
+{
+    for (const KeyFormat<TDateItem>& key : LabelonFormat().date.keys) {
+        if (key.name == QLatin1String("format") && key.valueProblem)
+            return key.valueProblem(format);
+    }
+    return std::nullopt;
+}
+
+// The forms of date most labels use, offered beside the format field; the
+// last is the program's own form, written without a format.
+struct CommonDateForm {
+    const char* shown;
+    const char* format;
+};
+constexpr CommonDateForm kCommonDateForms[] = {
+    {"2026.12.15", "{yyyy.MM.dd}"},
+    {"26.12.15", "{yy.MM.dd}"},
+    {"261215", "{yyMMdd}"},
+    {"2026年12月15日", "{yyyy年M月d日}"},
+    {"令和8年12月15日", "{Gy年M月d日}"},
+    {"R8.12.15", "{GGGGGy.M.d}"},
+    {"2026.12 (年月)", "{yyyy.MM}"},
+    {"26/12/15 (従来)", ""},
+};
 
 // The edges a dragged box writes, in the order WriteRect gives them.
 template <typename Record> std::array<IntegerField<Record>, 4> Edges()
@@ -318,13 +367,44 @@ QWidget* DefinitionEditor::makeDateGroup()
     form->addRow(dateUsed);
     connect(dateUsed, &QCheckBox::toggled, this, &DefinitionEditor::refreshCanvas);
     for (const KeyFormat<TDateItem>& key : LabelonFormat().date.keys) {
-        if (key.kind() != ValueKind::Integer)
+        if (!HasSpinBox(key))
             continue;
         QSpinBox* field = dateFields.emplace_back(NewIntegerField());
         form->addRow(key.label, field);
         connect(field, &QSpinBox::valueChanged, this, &DefinitionEditor::refreshCanvas);
     }
+    form->addRow(QStringLiteral("書式"), makeDateFormatRow());
+    dateFormatExample = new QLabel;
+    dateFormatExample->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(QStringLiteral("例 (今日)"), dateFormatExample);
+    dateMonthOnly = new QCheckBox(QStringLiteral("年月のみ (その日までに終わる月)"));
+    form->addRow(dateMonthOnly);
+    connect(dateMonthOnly, &QCheckBox::toggled, this, &DefinitionEditor::refreshCanvas);
     return group;
+}
+
+QWidget* DefinitionEditor::makeDateFormatRow()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    dateFormat = new QLineEdit;
+    dateFormat->setPlaceholderText(QStringLiteral("26/12/15 (従来)"));
+    dateFormat->setToolTip(QStringLiteral("{ } の中は日付のパターン (yyyy, MM, dd, G, EEE …)、"
+                                          "外はそのまま印字されます。{{ と }} は括弧です。"));
+    dateFormatChoice = new QComboBox;
+    dateFormatChoice->addItem(QStringLiteral("よく使う書式…"));
+    for (const CommonDateForm& form : kCommonDateForms)
+        dateFormatChoice->addItem(QString::fromUtf8(form.shown), QString::fromUtf8(form.format));
+    layout->addWidget(dateFormat, 1);
+    layout->addWidget(dateFormatChoice);
+    connect(dateFormat, &QLineEdit::textChanged, this, &DefinitionEditor::refreshCanvas);
+    connect(dateFormatChoice, &QComboBox::activated, this, [this](int index) {
+        if (index > 0)
+            dateFormat->setText(dateFormatChoice->itemData(index).toString());
+        dateFormatChoice->setCurrentIndex(0); // a choice, not a state: the field holds it
+    });
+    return row;
 }
 
 QWidget* DefinitionEditor::makeCaptionTable()
@@ -365,6 +445,8 @@ TLabelDefinition DefinitionEditor::EditedDefinition() const
 
     TDateItem& date = definition.date;
     ReadIntegerFields(format.date, date, dateFields);
+    date.format = dateFormat->text();
+    date.month_only = dateMonthOnly->isChecked() ? 1 : 0;
     date.valid = dateUsed->isChecked();
 
     for (int n = 0; n < kCaptionCount; ++n) {
@@ -396,6 +478,8 @@ void DefinitionEditor::ShowDefinition(const TLabelDefinition& shown)
     ShowIntegerFields(format.paper, definition.paper, paperFields);
     dateUsed->setChecked(definition.date.valid);
     ShowIntegerFields(format.date, definition.date, dateFields);
+    dateFormat->setText(definition.date.format);
+    dateMonthOnly->setChecked(definition.date.month_only != 0);
     for (int n = 0; n < kCaptionCount; ++n) {
         const TLabelItem& item = definition.captions[n];
         for (std::size_t column = 0; column < format.captions.keys.size(); ++column) {
@@ -443,12 +527,14 @@ void DefinitionEditor::refreshCanvas()
             : QStringLiteral("ラベルに収まらない枠があります: %1（位置と大きさを直してください）")
                   .arg(off.join(QStringLiteral("、"))));
     boxWarnings->setVisible(!off.isEmpty());
+    showDateFormatExample(definition.date);
     canvas->setLabel(QSize(definition.paper.label_width, definition.paper.label_height),
         definition.paper.font_name);
     std::vector<CanvasBox> boxes;
     const TDateItem& date = definition.date;
+    const QString dateText = DateTextToday(definition);
     boxes.push_back({date.valid ? BoxRect(date.top, date.bottom, date.left, date.right) : QRect(),
-        FormatPrintDate(QDate::currentDate().addDays(date.days_to_add)), date.font_height});
+        dateText, date.font_height});
     for (const TLabelItem& item : definition.captions) {
         boxes.push_back(
             {item.valid ? BoxRect(item.top, item.bottom, item.left, item.right) : QRect(),
@@ -457,6 +543,14 @@ void DefinitionEditor::refreshCanvas()
     canvas->setBoxes(boxes);
     if (!canvas->isDragging())
         recordEdit();
+}
+
+// The example beside the format field: today's text, or why the format is refused.
+void DefinitionEditor::showDateFormatExample(const TDateItem& date)
+{
+    const std::optional<QString> problem = FormatKeyProblem(date.format);
+    dateFormatExample->setText(problem ? *problem : DateTextToday(EditedDefinition()));
+    dateFormatExample->setStyleSheet(problem ? QStringLiteral("color: #b00020;") : QString());
 }
 
 void DefinitionEditor::recordEdit()

@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QFontComboBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 class QTableWidget;
 
@@ -68,7 +69,12 @@ public:
     // One field per integer key and one column per key, in the file format's order.
     std::vector<QSpinBox*> paperFields; // width .. row_margin
     QCheckBox* dateUsed;
-    std::vector<QSpinBox*> dateFields; // font_height, top, bottom, left, right, days_to_add
+    // font_height, top, bottom, left, right, days_to_add, months_to_add, years_to_add
+    std::vector<QSpinBox*> dateFields;
+    QLineEdit* dateFormat;         // empty: the program's own yy/MM/dd
+    QComboBox* dateFormatChoice;   // common forms; picking one fills dateFormat
+    QLabel* dateFormatExample;     // today's text, or why the format is refused
+    QCheckBox* dateMonthOnly;      // month_only
     QTableWidget* captionTable;        // caption, font_height, top, bottom, left, right
     LabelCanvas* canvas;
     QLabel* fileProblems; // why the file's sections are ignored, where to mend them
@@ -80,6 +86,8 @@ protected:
 private:
     QWidget* makePaperGroup();
     QWidget* makeDateGroup();
+    QWidget* makeDateFormatRow();
+    void showDateFormatExample(const TDateItem& date);
     QWidget* makeCaptionTable();
     void refreshCanvas();
     void moveBox(int index, QRect rect);

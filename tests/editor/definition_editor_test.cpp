@@ -1,6 +1,9 @@
 #include "editor/definition_editor.h"
 
 #include "app/main_window.h"
+#include "dates/date_offsets.h"
+#include "dates/date_text.h"
+#include "definition/date_items.h"
 #include "definition/definition_loader.h"
 #include "definition/test_files.h"
 #include "editor/label_canvas.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -170,6 +174,49 @@ TEST(DefinitionEditor, ChangeAValueMoveABoxSaveAndReload)
     EXPECT_EQ(Contents(open.path), Utf8(expected));
 }
 
+// The format field: a common form picked, a refused format explained, and
+// a year-and-month date saved as two new keys in [Date].
+TEST(DefinitionEditor, DateFormatFieldShowsAnExampleAndSavesOnlyItsKeys)
+{
+    OpenEditor open(Utf8(kSheet));
+    DefinitionEditor& editor = *open.editor;
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(editor.dateFormatExample->text(), FormatPrintDate(today)) << "no format: yy/MM/dd";
+
+    const int reiwa = editor.dateFormatChoice->findData(QStringLiteral("{Gy年M月d日}"));
+    ASSERT_GT(reiwa, 0);
+    emit editor.dateFormatChoice->activated(reiwa);
+    EXPECT_EQ(editor.dateFormat->text(), QStringLiteral("{Gy年M月d日}"));
+    const QString reiwaText = FormatDate(QStringLiteral("{Gy年M月d日}"), today);
+    EXPECT_TRUE(reiwaText.startsWith(QStringLiteral("令和"))) << reiwaText.toStdString();
+    EXPECT_EQ(editor.dateFormatExample->text(), reiwaText);
+    EXPECT_EQ(editor.canvas->boxes()[0].text, reiwaText) << "the label shows it too";
+
+    editor.dateFormat->setText(QStringLiteral("{yyyy.MM"));
+    EXPECT_TRUE(editor.dateFormatExample->text().contains(QStringLiteral("format の 1 文字目")))
+        << editor.dateFormatExample->text().toStdString();
+
+    editor.dateFormat->setText(QStringLiteral("{yyyy.MM}"));
+    editor.dateMonthOnly->setChecked(true);
+    EXPECT_EQ(editor.dateFormatExample->text(),
+        FormatDate(QStringLiteral("{yyyy.MM}"), EndOfLastWholeMonth(today)));
+    ASSERT_TRUE(editor.Save()) << open.refusals.join(u'\n').toStdString();
+
+    const LoadResult load = LoadDefinition(open.path);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_EQ(load.definition->date.format, QStringLiteral("{yyyy.MM}"));
+    EXPECT_EQ(load.definition->date.month_only, 1);
+    // Only the two keys are new; months and years to add stay out at their default.
+    const QString saved = QString::fromUtf8(Contents(open.path).mid(3));
+    EXPECT_EQ(saved.count(QStringLiteral("format = {yyyy.MM}")), 1) << saved.toStdString();
+    EXPECT_EQ(saved.count(QStringLiteral("month_only = 1")), 1) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("months_to_add"))) << saved.toStdString();
+    QString without = saved;
+    without.remove(QStringLiteral("format = {yyyy.MM}\r\n"));
+    without.remove(QStringLiteral("month_only = 1\r\n"));
+    EXPECT_EQ(without, kSheet) << "every other line is as it was";
+}
+
 TEST(DefinitionEditor, RefusalLeavesTheFileAndTheDialogOpen)
 {
     QStringEncoder toShiftJis("Shift_JIS");
@@ -319,8 +366,10 @@ TEST(DefinitionEditor, AnIgnoredSectionShowsTheFilesValuesAndIsMendedInPlace)
     OpenEditor open(Utf8(kMisspeltDate));
     DefinitionEditor& editor = *open.editor;
     // font_height, top, bottom, left, right, days_to_add, then the months,
-    // years and month_only the file leaves out: top has no readable value.
-    EXPECT_EQ(Values(editor.dateFields), (std::vector<int> {60, 0, 140, 10, 690, 30, 0, 0, 0}));
+    // years, format and month_only the file leaves out: top has no readable value.
+    EXPECT_EQ(Values(editor.dateFields), (std::vector<int> {60, 0, 140, 10, 690, 30, 0, 0}));
+    EXPECT_EQ(editor.dateFormat->text(), QString());
+    EXPECT_FALSE(editor.dateMonthOnly->isChecked());
     EXPECT_FALSE(editor.dateUsed->isChecked()) << "the date is not printed as the file stands";
     EXPECT_EQ(editor.captionTable->item(1, 0)->text(), QStringLiteral("ロット"));
     EXPECT_EQ(CaptionValue(editor, 1, 2), 200);
