@@ -7,6 +7,7 @@
 #include "app/window_calibration.h"
 #include "app/window_printing.h"
 #include "app/window_settings.h"
+#include "definition/date_items.h"
 #include "definition/definition_diagnostics.h"
 #include "definition/definition_format.h"
 #include "definition/definition_loader.h"
@@ -137,6 +138,23 @@ TDialog1* TForm1::Dialog1()
     return m_dialog;
 }
 
+namespace {
+
+// What the date items print, after the print date, when that says more than
+// the print date itself: a format of its own, or more than one date.
+QString DateTextsStatus(const TLabelDefinition& definition, QDate printDate)
+{
+    const std::vector<DatedItem> items = DatedItems(definition, printDate);
+    if (items.empty() || (items.size() == 1 && items.front().item->format.isEmpty()))
+        return {};
+    QStringList texts;
+    for (const DatedItem& item : items)
+        texts.append(item.text);
+    return QStringLiteral("：") + texts.join(QStringLiteral(" / "));
+}
+
+} // namespace
+
 // A strip of labels rather than a QStatusBar: its size grip loads the
 // cursor theme, a sixth of the time to the first paint, and desktops
 // resize windows at their edges anyway.
@@ -172,6 +190,7 @@ void TForm1::updateStatus()
     // A sheet without a date item prints no date.
     DateStatus->setText(m_options.dateItemValid
             ? QStringLiteral("印刷日 ") + DateWithOffset(m_options.printDate, m_today())
+                + DateTextsStatus(m_currentDefinition, m_options.printDate)
             : QStringLiteral("日付なし"));
     const QLocale locale(QLocale::Japanese);
     CountStatus->setText(QStringLiteral("印刷するラベル %1 / %2")
@@ -294,8 +313,8 @@ void TForm1::LoadDefinitionFile(const QString& path, bool namedByUser)
     m_currentPath = QFileInfo(path).absoluteFilePath();
     m_failedPath.clear();
     ShowStatusMessage(QString());
+    m_currentDefinition = definition; // the status strip shows its dates' texts
     DrawPreview(definition);
-    m_currentDefinition = definition;
     setWindowTitle(TitleFor(path));
     setWindowFilePath(QFileInfo(path).absoluteFilePath());
     if (namedByUser) {
@@ -349,6 +368,9 @@ void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
     if (refuseNothingToPrint(definition.paper))
         return;
     if (m_dateIgnored && !definition.date.valid && !m_askYesNo(IgnoredDateQuestion()))
+        return;
+    if (definition.date.valid && m_options.printDate < m_today()
+        && !m_askYesNo(PastDateQuestion(m_options.printDate)))
         return;
     if (NeedsCopiesConfirmation(definition.paper, copies, m_options.selection)
         && !m_askQuestion({QStringLiteral("ラベルの個別印刷が指定されてます\n"

@@ -135,6 +135,14 @@ Message IgnoredDateQuestion()
         QStringLiteral("印刷確認"), MessageIcon::Warning};
 }
 
+Message PastDateQuestion(QDate printDate)
+{
+    return {QStringLiteral("印刷日 %1 は今日より前の日付です。\n"
+                           "この日付で印刷しますか？")
+                .arg(printDate.toString(QStringLiteral("yyyy/MM/dd"))),
+        QStringLiteral("印刷確認"), MessageIcon::Warning};
+}
+
 QString SentJobStatus(const SentJob& job, const JobOutcome& now)
 {
     const QString reasons

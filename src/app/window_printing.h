@@ -8,6 +8,7 @@
 #include "print/sheet_document.h"
 #include "render/sheet_selection.h"
 
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -39,6 +40,10 @@ QString NothingToPrintMessage(const TLabelPaper& paper, const SheetSelection& se
 // Asked before printing a sheet whose date section was ignored when it was
 // loaded: the labels would come out without their date. Yes prints.
 Message IgnoredDateQuestion();
+
+// Asked before printing when [Date]'s date is before today: a past date on
+// a label is seldom meant. Yes prints.
+Message PastDateQuestion(QDate printDate);
 
 // The status bar's words for a sent job as it now stands: queued, stopped,
 // or how it ended.

@@ -11,6 +11,7 @@
 #include "print/sheet_document.h"
 #include "render/sheet_printer.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPrinterInfo>
@@ -183,6 +184,17 @@ QString BlankSheetText(
     return QStringLiteral("nothing to print: every label of the sheet is left out");
 }
 
+// A warning for stderr when [Date] prints a date before today: such labels
+// are seldom meant, yet a reprint of an old batch is, so it only warns.
+QString PastDateWarning(const SheetDocument& document)
+{
+    if (!document.definition.date.valid || document.alignmentSheet
+        || document.printDate >= QDate::currentDate())
+        return {};
+    return QStringLiteral("labelon-cli: warning: the print date %1 has passed\n")
+        .arg(document.printDate.toString(Qt::ISODate));
+}
+
 QString JobEndText(int jobId, const JobOutcome& outcome)
 {
     const QString detail
@@ -246,6 +258,7 @@ CliResult RunPdf(const QStringList& arguments)
     SheetDocument document = DocumentFor(*definition, request, parsed, chosen.selection);
     document.calibration = calibration;
     document.paper = QPageLayout(*paper, QPageLayout::Portrait, QMarginsF());
+    result.err += PastDateWarning(document);
     if (const QString problem = WritePdf(outputs.first(), document); !problem.isEmpty())
         return Failed(result, problem);
     return result;
@@ -284,6 +297,7 @@ CliResult RunPrint(const QStringList& arguments, const LiveOutput& live)
     document.calibration = stored.calibration;
     ApplyCalibrationOptions(parsed, document.calibration);
     document.paper = PrinterPaper(*printer);
+    result.err += PastDateWarning(document);
     const PdfResult made = MakeSheetPdf(document);
     if (const QString problem = PdfProblemText(made); !problem.isEmpty())
         return Failed(result, problem);

@@ -573,6 +573,55 @@ TEST(MainWindow, AnIgnoredDateIsAskedAboutBeforePrinting)
     }
 }
 
+// A print date before today is asked about in a box of its own, and No
+// prints nothing; today's date or a later one is printed without asking.
+TEST(MainWindow, APastPrintDateIsAskedAboutBeforePrinting)
+{
+    struct Case {
+        const char* name;
+        const char* daysToAdd;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"yesterday", "days_to_add = -1\n", true},
+        {"today", "days_to_add = 0\n", false},
+        {"later", "days_to_add = 3\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString sheet = kSheet;
+        sheet.replace(QStringLiteral("days_to_add = 3\n"), QString::fromUtf8(c.daysToAdd));
+        Window window;
+        window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("a.txt"), sheet));
+        ASSERT_TRUE(window.shown.empty());
+        std::vector<Message> asked;
+        bool answer = false;
+        window.form.setYesNoSink([&](const Message& question) {
+            asked.push_back(question);
+            return answer;
+        });
+        window.form.Printer().setOutputFormat(QPrinter::PdfFormat);
+
+        const QString stopped = window.files.path(QStringLiteral("stopped.pdf"));
+        window.form.Printer().setOutputFileName(stopped);
+        window.form.PrintLabels(window.form.CurrentDefinition(), 1);
+        EXPECT_EQ(QFile::exists(stopped), !c.asks);
+
+        answer = true;
+        const QString printed = window.files.path(QStringLiteral("printed.pdf"));
+        window.form.Printer().setOutputFileName(printed);
+        window.form.PrintLabels(window.form.CurrentDefinition(), 1);
+        EXPECT_EQ(testing::PdfFilePageCount(printed), 1);
+
+        ASSERT_EQ(asked.size(), c.asks ? 2u : 0u);
+        if (c.asks) {
+            EXPECT_EQ(asked[0].icon, MessageIcon::Warning);
+            const QString yesterday = QDate::currentDate().addDays(-1).toString(u"yyyy/MM/dd");
+            EXPECT_TRUE(asked[0].text.contains(yesterday)) << asked[0].text.toStdString();
+        }
+    }
+}
+
 TEST(MainWindow, KeysOpenPrintAndClose)
 {
     Window window;

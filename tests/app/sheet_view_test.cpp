@@ -449,6 +449,19 @@ TEST(SheetView, AStoredTinyZoomOpensAtTheLeastTheSheetAllowsAndPaints)
     EXPECT_FALSE(painted.isNull());
 }
 
+// With a format or more than one date, the strip also shows what each date
+// item prints; [Date1] counts from the base date, before [Date]'s offsets.
+TEST(PrintDate, TheStripShowsEachDateItemsText)
+{
+    QString sheet = FortyFourLabels();
+    sheet.append(QStringLiteral("format = {Gy年M月d日}\n"
+                                "[Date1]\nfont_height = 4\ntop = 5\nbottom = 9\nleft = 0\n"
+                                "right = 20\nformat = {yyyy.MM.dd}\n"));
+    Window window(sheet);
+    EXPECT_EQ(window.form->DateStatus->text(),
+        QStringLiteral("印刷日 2026/12/18（+3日）：令和8年12月18日 / 2026.12.15"));
+}
+
 TEST(PrintDate, TheDefaultDateFollowsTheDayAndAPickedOneStays)
 {
     Window window;
