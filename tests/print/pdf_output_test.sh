@@ -107,4 +107,54 @@ if "$cli" pdf -o "$work/missing-folder/out.pdf" "$sheet" 2>/dev/null; then statu
 check "an unwritable output fails" "$status" 1
 check "and leaves nothing behind" "$(ls "$work" | grep -c missing-folder || true)" 0
 
+# A print date before today prints all the same, with a warning on stderr.
+"$cli" pdf --date 2000-01-01 -o "$work/past.pdf" "$sheet" 2>"$work/past.err"
+check "a past date: a warning on stderr" "$(grep -c '^labelon-cli: warning: the print date 2000-01-01 has passed$' "$work/past.err")" 1
+"$cli" pdf --date 9999-12-31 -o "$work/later.pdf" "$sheet" 2>"$work/later.err"
+check "a later date: no warning" "$(grep -c 'has passed' "$work/later.err" || true)" 0
+
+# Two dates: [Date] in the Japanese calendar for the picked date, [Date1]
+# for the base date its 30 days are added to.
+printf '\xef\xbb\xbf[LabelPaper]\nfont_name = Noto Sans CJK JP\nwidth = 100\nheight = 100\n%s\n' \
+    'top_margin = 0
+left_margin = 0
+label_width = 100
+label_height = 100
+columns = 1
+rows = 1
+column_margin = 0
+row_margin = 0
+[Date]
+font_height = 6
+top = 10
+bottom = 20
+left = 0
+right = 100
+days_to_add = 30
+format = {Gy年M月d日}
+[Date1]
+font_height = 6
+top = 30
+bottom = 40
+left = 0
+right = 100
+format = 製造 {yyyy.MM.dd}' >"$work/two-dates.txt"
+"$cli" pdf --date 2027-01-14 -o "$work/two-dates.pdf" "$work/two-dates.txt"
+# The font draws 月 and 日 with the glyphs of the Kangxi radicals ⽉ and ⽇,
+# which is what the text layer then gives back for them.
+check "the era date in the text layer" "$(pdftotext "$work/two-dates.pdf" - | grep -cE '令和9年1[月⽉]14[日⽇]')" 1
+check "the second date in the text layer" "$(pdftotext "$work/two-dates.pdf" - | grep -c '製造 2026.12.15')" 1
+
+# A file without the new date keys draws the very page it drew before they
+# came: the page's content stream, uncompressed, hashes as it always did.
+if command -v qpdf >/dev/null; then
+    "$cli" pdf --date 2026-12-15 -o "$work/plain.pdf" "$sheet" 2>/dev/null
+    contents=$(qpdf --show-pages "$work/plain.pdf" | awk '/content:/ { getline; print $1 }')
+    check "the same content stream as before" \
+        "$(for o in $contents; do qpdf --show-object="$o" --filtered-stream-data "$work/plain.pdf"; done | sha256sum | cut -d' ' -f1)" \
+        b897cbe493559c8c23d0147b074f6ec1014ad05a40a9d5b3d65497e050d7de57
+else
+    echo "qpdf is not installed: the content stream is not compared"
+fi
+
 checks_passed
