@@ -10,7 +10,7 @@ packages=(
     libcups2-dev libqpdf-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev libuchardet-dev libfontconfig-dev
     fonts-noto-cjk
-    cups cups-client printer-driver-cups-pdf poppler-utils
+    cups cups-client printer-driver-cups-pdf poppler-utils qpdf
     dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db bash-completion
     "$@"
 )
