@@ -34,6 +34,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace labelon {
@@ -279,6 +280,7 @@ DefinitionEditor::DefinitionEditor(
         new QLabel(QStringLiteral("ラベル 1 枚（枠をドラッグで移動、右下の角で大きさを変更）")));
     right->addWidget(canvas, 3);
     right->addWidget(makeCaptionTable(), 2);
+    right->addWidget(makeExtraDateTable());
     auto* columns = new QHBoxLayout;
     columns->addWidget(fieldsScroll);
     columns->addLayout(right, 1);
@@ -376,7 +378,7 @@ QWidget* DefinitionEditor::makeDateGroup()
     form->addRow(QStringLiteral("書式"), makeDateFormatRow());
     dateFormatExample = new QLabel;
     dateFormatExample->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form->addRow(QStringLiteral("例 (今日)"), dateFormatExample);
+    form->addRow(QStringLiteral("例 (今日印刷)"), dateFormatExample);
     dateMonthOnly = new QCheckBox(QStringLiteral("年月のみ (その日までに終わる月)"));
     form->addRow(dateMonthOnly);
     connect(dateMonthOnly, &QCheckBox::toggled, this, &DefinitionEditor::refreshCanvas);
@@ -434,6 +436,83 @@ QWidget* DefinitionEditor::makeCaptionTable()
     return captionTable;
 }
 
+QWidget* DefinitionEditor::makeExtraDateTable()
+{
+    const auto& keys = LabelonFormat().extraDates.keys;
+    extraDateTable = new QTableWidget(kExtraDateCount, static_cast<int>(keys.size()) + 1);
+    QStringList headers {QStringLiteral("使う")};
+    for (const KeyFormat<TDateItem>& key : keys)
+        headers.append(key.label);
+    extraDateTable->setHorizontalHeaderLabels(headers);
+    extraDateTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int row = 0; row < kExtraDateCount; ++row) {
+        extraDateTable->setVerticalHeaderItem(row,
+            new QTableWidgetItem(LabelonFormat().extraDates.name
+                + QString::number(row + LabelonFormat().extraDates.firstNumber)));
+        auto* used = new QTableWidgetItem;
+        used->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        used->setCheckState(Qt::Unchecked);
+        extraDateTable->setItem(row, 0, used);
+        for (int column = 1; column < extraDateTable->columnCount(); ++column) {
+            const KeyFormat<TDateItem>& key = keys[column - 1];
+            if (key.kind() == ValueKind::Text) {
+                extraDateTable->setItem(row, column, new QTableWidgetItem);
+                continue;
+            }
+            QSpinBox* field = NewIntegerField();
+            if (std::get<IntegerField<TDateItem>>(key.field) == &TDateItem::month_only)
+                field->setRange(0, 1);
+            extraDateTable->setCellWidget(row, column, field);
+            connect(field, &QSpinBox::valueChanged, this, &DefinitionEditor::refreshCanvas);
+        }
+    }
+    connect(extraDateTable, &QTableWidget::itemChanged, this, &DefinitionEditor::refreshCanvas);
+    extraDateTable->setFixedHeight(extraDateTable->horizontalHeader()->sizeHint().height()
+        + kExtraDateCount * extraDateTable->verticalHeader()->defaultSectionSize() + 4);
+    return extraDateTable;
+}
+
+TDateItem DefinitionEditor::extraDateInRow(int row) const
+{
+    const auto& keys = LabelonFormat().extraDates.keys;
+    TDateItem item;
+    item.valid = extraDateTable->item(row, 0)->checkState() == Qt::Checked;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        std::visit(
+            Overloaded {
+                [&](QString TDateItem::*text) {
+                    item.*text = extraDateTable->item(row, column)->text();
+                },
+                [&](IntegerField<TDateItem> integer) {
+                    item.*integer
+                        = static_cast<QSpinBox*>(extraDateTable->cellWidget(row, column))->value();
+                },
+            },
+            keys[i].field);
+    }
+    return item;
+}
+
+void DefinitionEditor::showExtraDateInRow(int row, const TDateItem& item)
+{
+    const auto& keys = LabelonFormat().extraDates.keys;
+    extraDateTable->item(row, 0)->setCheckState(item.valid ? Qt::Checked : Qt::Unchecked);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        std::visit(Overloaded {
+                       [&](QString TDateItem::*text) {
+                           extraDateTable->item(row, column)->setText(item.*text);
+                       },
+                       [&](IntegerField<TDateItem> integer) {
+                           static_cast<QSpinBox*>(extraDateTable->cellWidget(row, column))
+                               ->setValue(item.*integer);
+                       },
+                   },
+            keys[i].field);
+    }
+}
+
 TLabelDefinition DefinitionEditor::EditedDefinition() const
 {
     const DefinitionFormat& format = LabelonFormat();
@@ -448,6 +527,8 @@ TLabelDefinition DefinitionEditor::EditedDefinition() const
     date.format = dateFormat->text();
     date.month_only = dateMonthOnly->isChecked() ? 1 : 0;
     date.valid = dateUsed->isChecked();
+    for (int row = 0; row < kExtraDateCount; ++row)
+        definition.extraDates[row] = extraDateInRow(row);
 
     for (int n = 0; n < kCaptionCount; ++n) {
         TLabelItem& item = definition.captions[n];
@@ -480,6 +561,8 @@ void DefinitionEditor::ShowDefinition(const TLabelDefinition& shown)
     ShowIntegerFields(format.date, definition.date, dateFields);
     dateFormat->setText(definition.date.format);
     dateMonthOnly->setChecked(definition.date.month_only != 0);
+    for (int row = 0; row < kExtraDateCount; ++row)
+        showExtraDateInRow(row, definition.extraDates[row]);
     for (int n = 0; n < kCaptionCount; ++n) {
         const TLabelItem& item = definition.captions[n];
         for (std::size_t column = 0; column < format.captions.keys.size(); ++column) {
@@ -539,6 +622,22 @@ void DefinitionEditor::refreshCanvas()
         boxes.push_back(
             {item.valid ? BoxRect(item.top, item.bottom, item.left, item.right) : QRect(),
                 item.caption, item.font_height});
+    }
+    // Used extra dates follow the captions, each with the text it prints today.
+    m_extraDateBoxRows.clear();
+    TLabelDefinition today = definition;
+    today.date.valid = true; // the extra dates count from today's base even without [Date]
+    const std::vector<DatedItem> dated
+        = DatedItems(today, DefaultPrintDate(today.date, QDate::currentDate()));
+    for (int row = 0; row < kExtraDateCount; ++row) {
+        const TDateItem& item = today.extraDates[row];
+        if (!item.valid)
+            continue;
+        const auto it = std::find_if(
+            dated.begin(), dated.end(), [&](const DatedItem& d) { return d.item == &item; });
+        boxes.push_back({BoxRect(item.top, item.bottom, item.left, item.right),
+            it == dated.end() ? QString() : it->text, item.font_height});
+        m_extraDateBoxRows.push_back(row);
     }
     canvas->setBoxes(boxes);
     if (!canvas->isDragging())
@@ -628,6 +727,10 @@ void DefinitionEditor::moveBox(int index, QRect rect)
     for (std::size_t i = 0; i < edges.size(); ++i) {
         if (index == 0) {
             dateFields[IntegerIndex(format.date, Edges<TDateItem>()[i])]->setValue(edges[i]);
+        } else if (index > kCaptionCount) {
+            const int row = m_extraDateBoxRows.at(index - kCaptionCount - 1);
+            const int column = KeyIndex(format.extraDates, Edges<TDateItem>()[i]) + 1;
+            static_cast<QSpinBox*>(extraDateTable->cellWidget(row, column))->setValue(edges[i]);
         } else {
             const int column = KeyIndex(format.captions, Edges<TLabelItem>()[i]);
             static_cast<QSpinBox*>(captionTable->cellWidget(index - 1, column))->setValue(edges[i]);

@@ -71,11 +71,12 @@ public:
     QCheckBox* dateUsed;
     // font_height, top, bottom, left, right, days_to_add, months_to_add, years_to_add
     std::vector<QSpinBox*> dateFields;
-    QLineEdit* dateFormat;         // empty: the program's own yy/MM/dd
-    QComboBox* dateFormatChoice;   // common forms; picking one fills dateFormat
-    QLabel* dateFormatExample;     // today's text, or why the format is refused
-    QCheckBox* dateMonthOnly;      // month_only
-    QTableWidget* captionTable;        // caption, font_height, top, bottom, left, right
+    QLineEdit* dateFormat;        // empty: the program's own yy/MM/dd
+    QComboBox* dateFormatChoice;  // common forms; picking one fills dateFormat
+    QLabel* dateFormatExample;    // today's text, or why the format is refused
+    QCheckBox* dateMonthOnly;     // month_only
+    QTableWidget* captionTable;   // caption, font_height, top, bottom, left, right
+    QTableWidget* extraDateTable; // [Date1] ..: used, then one column per key
     LabelCanvas* canvas;
     QLabel* fileProblems; // why the file's sections are ignored, where to mend them
     QLabel* boxWarnings;  // boxes that do not fit on the label
@@ -89,6 +90,9 @@ private:
     QWidget* makeDateFormatRow();
     void showDateFormatExample(const TDateItem& date);
     QWidget* makeCaptionTable();
+    QWidget* makeExtraDateTable();
+    TDateItem extraDateInRow(int row) const;
+    void showExtraDateInRow(int row, const TDateItem& item);
     void refreshCanvas();
     void moveBox(int index, QRect rect);
     void recordEdit();
@@ -102,6 +106,7 @@ private:
     std::vector<TLabelDefinition> m_history; // every state shown, for undo and redo
     std::size_t m_historyAt = 0;
     bool m_updating = false;
+    std::vector<int> m_extraDateBoxRows; // the table row of each canvas box after the captions
 };
 
 // Which file the editor opens after a load failed: the failed one, to mend

@@ -592,7 +592,8 @@ TEST(MainWindow, APastPrintDateIsAskedAboutBeforePrinting)
         QString sheet = kSheet;
         sheet.replace(QStringLiteral("days_to_add = 3\n"), QString::fromUtf8(c.daysToAdd));
         Window window;
-        window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("a.txt"), sheet));
+        window.form.LoadDefinitionFile(
+            window.files.writeDefinition(QStringLiteral("a.txt"), sheet));
         ASSERT_TRUE(window.shown.empty());
         std::vector<Message> asked;
         bool answer = false;

@@ -4,6 +4,7 @@
 #include "dates/date_offsets.h"
 #include "dates/date_text.h"
 #include "definition/date_items.h"
+#include "definition/definition_format.h"
 #include "definition/definition_loader.h"
 #include "definition/test_files.h"
 #include "editor/label_canvas.h"
@@ -215,6 +216,68 @@ TEST(DefinitionEditor, DateFormatFieldShowsAnExampleAndSavesOnlyItsKeys)
     without.remove(QStringLiteral("format = {yyyy.MM}\r\n"));
     without.remove(QStringLiteral("month_only = 1\r\n"));
     EXPECT_EQ(without, kSheet) << "every other line is as it was";
+}
+
+// The extra dates: shown in their table and on the label, and a date
+// ticked into use saved as a new section of the keys it needs.
+TEST(DefinitionEditor, ExtraDatesAreEditedInTheirTable)
+{
+    QString sheet = kSheet;
+    sheet.append(QStringLiteral("\r\n[Date1]\r\nfont_height = 40\r\ntop = 310\r\nbottom = 360\r\n"
+                                "left = 0\r\nright = 700\r\nformat = 製造 {yyyy.MM.dd}\r\n"));
+    OpenEditor open(Utf8(sheet));
+    DefinitionEditor& editor = *open.editor;
+    QTableWidget& table = *editor.extraDateTable;
+    const auto& keys = LabelonFormat().extraDates.keys;
+    const auto columnOf = [&](const char* name) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].name == QLatin1String(name))
+                return static_cast<int>(i) + 1;
+        }
+        ADD_FAILURE() << "no key " << name;
+        return 0;
+    };
+    const auto spin = [&](int row, const char* name) {
+        return static_cast<QSpinBox*>(table.cellWidget(row, columnOf(name)));
+    };
+    EXPECT_EQ(table.item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(table.item(1, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(table.item(0, columnOf("format"))->text(), QStringLiteral("製造 {yyyy.MM.dd}"));
+    EXPECT_EQ(spin(0, "top")->value(), 310);
+    ASSERT_EQ(editor.canvas->boxes().size(), 12u) << "the captions, then [Date1]";
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(
+        editor.canvas->boxes()[11].text, QStringLiteral("製造 ") + today.toString(u"yyyy.MM.dd"));
+    EXPECT_EQ(editor.canvas->boxes()[11].rect, QRect(0, 310, 700, 50));
+
+    // Dragged on the label, the box writes its own row.
+    LabelCanvas* canvas = editor.canvas;
+    Drag(canvas, canvas->toWidget(QPointF(350, 335)), canvas->toWidget(QPointF(350, 325)));
+    EXPECT_NEAR(spin(0, "top")->value(), 300, 2);
+
+    table.item(1, 0)->setCheckState(Qt::Checked);
+    for (const auto& [name, value] : {std::pair {"font_height", 30}, {"top", 10}, {"bottom", 40},
+             {"left", 0}, {"right", 300}, {"months_to_add", 6}})
+        spin(1, name)->setValue(value);
+    table.item(1, columnOf("format"))->setText(QStringLiteral("{yyyy.MM}"));
+    spin(1, "month_only")->setValue(1);
+    ASSERT_EQ(editor.canvas->boxes().size(), 13u);
+    EXPECT_EQ(editor.canvas->boxes()[12].text,
+        EndOfLastWholeMonth(today.addMonths(6)).toString(u"yyyy.MM"));
+    ASSERT_TRUE(editor.Save()) << open.refusals.join(u'\n').toStdString();
+
+    const LoadResult load = LoadDefinition(open.path);
+    ASSERT_TRUE(load.loaded);
+    const TDateItem& second = load.definition->extraDates[1];
+    EXPECT_TRUE(second.valid);
+    EXPECT_EQ(second.months_to_add, 6);
+    EXPECT_EQ(second.month_only, 1);
+    EXPECT_EQ(second.format, QStringLiteral("{yyyy.MM}"));
+    EXPECT_EQ(second.right, 300);
+    EXPECT_EQ(load.definition->extraDates[0].format, QStringLiteral("製造 {yyyy.MM.dd}"));
+    const QString saved = QString::fromUtf8(Contents(open.path).mid(3));
+    EXPECT_TRUE(saved.contains(QStringLiteral("[Date2]"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("years_to_add"))) << "left at its default";
 }
 
 TEST(DefinitionEditor, RefusalLeavesTheFileAndTheDialogOpen)
