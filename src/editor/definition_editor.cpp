@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -467,8 +468,12 @@ QWidget* DefinitionEditor::makeExtraDateTable()
         }
     }
     connect(extraDateTable, &QTableWidget::itemChanged, this, &DefinitionEditor::refreshCanvas);
+    // All three rows in sight, with the scroll bar the many columns need.
+    extraDateTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     extraDateTable->setFixedHeight(extraDateTable->horizontalHeader()->sizeHint().height()
-        + kExtraDateCount * extraDateTable->verticalHeader()->defaultSectionSize() + 4);
+        + kExtraDateCount * extraDateTable->verticalHeader()->defaultSectionSize()
+        + extraDateTable->horizontalScrollBar()->sizeHint().height()
+        + 2 * extraDateTable->frameWidth());
     return extraDateTable;
 }
 
