@@ -4,11 +4,13 @@
 #include "definition/definition_format.h"
 #include "definition/definition_loader.h"
 #include "definition/labels_on_paper.h"
+#include "definition/print_date.h"
 #include "definition/text_file.h"
 #include "editor/label_canvas.h"
 #include "platform/file_error_text.h"
 #include "platform/whole_file.h"
 #include "render/label_layout.h"
+#include "render/wide_text_problems.h"
 #include "stock/stock_definition.h"
 
 #include <QApplication>
@@ -212,6 +214,8 @@ DefinitionEditor::DefinitionEditor(
     fileProblems->setTextInteractionFlags(Qt::TextSelectableByMouse);
     boxWarnings = new QLabel;
     boxWarnings->setWordWrap(true);
+    wideTextWarnings = new QLabel;
+    wideTextWarnings->setWordWrap(true);
     canvas = new LabelCanvas;
     // The fields scroll, so that the dialog fits a small screen.
     auto* fields = new QWidget;
@@ -252,6 +256,7 @@ DefinitionEditor::DefinitionEditor(
     problemsArea->setMaximumHeight(fontMetrics().lineSpacing() * 6);
     layout->addWidget(problemsArea);
     layout->addWidget(boxWarnings);
+    layout->addWidget(wideTextWarnings);
     layout->addWidget(buttons);
     connect(canvas, &LabelCanvas::boxChanged, this, &DefinitionEditor::moveBox);
     connect(canvas, &LabelCanvas::dragFinished, this, &DefinitionEditor::recordEdit);
@@ -441,6 +446,7 @@ void DefinitionEditor::refreshCanvas()
             : QStringLiteral("ラベルに収まらない枠があります: %1（位置と大きさを直してください）")
                   .arg(off.join(QStringLiteral("、"))));
     boxWarnings->setVisible(!off.isEmpty());
+    showWideTexts(definition);
     canvas->setLabel(QSize(definition.paper.label_width, definition.paper.label_height),
         definition.paper.font_name);
     std::vector<CanvasBox> boxes;
@@ -455,6 +461,16 @@ void DefinitionEditor::refreshCanvas()
     canvas->setBoxes(boxes);
     if (!canvas->isDragging())
         recordEdit();
+}
+
+void DefinitionEditor::showWideTexts(const TLabelDefinition& definition)
+{
+    QStringList warnings;
+    for (const WideText& wide :
+        TextsWiderThanLabel(definition, DefaultPrintDate(definition.date, QDate::currentDate())))
+        warnings.append(WideTextWarning(wide));
+    wideTextWarnings->setText(warnings.join(u'\n'));
+    wideTextWarnings->setVisible(!warnings.isEmpty());
 }
 
 void DefinitionEditor::recordEdit()

@@ -73,6 +73,7 @@ public:
     LabelCanvas* canvas;
     QLabel* fileProblems; // why the file's sections are ignored, where to mend them
     QLabel* boxWarnings;  // boxes that do not fit on the label
+    QLabel* wideTextWarnings; // texts wider than the label, which spill onto the next
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +83,7 @@ private:
     QWidget* makeDateGroup();
     QWidget* makeCaptionTable();
     void refreshCanvas();
+    void showWideTexts(const TLabelDefinition& definition);
     void moveBox(int index, QRect rect);
     void recordEdit();
     void showHistory(std::size_t at);
