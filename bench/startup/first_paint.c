@@ -27,6 +27,16 @@ static double now_ms(void)
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// A program may destroy a watched window, or quit, before its events have
+// been read: requests on such a window then fail, which is no reason to stop
+// measuring (Xlib's default handler would end this program).
+static int ignore_vanished_windows(Display* display, XErrorEvent* error)
+{
+    (void)display;
+    (void)error;
+    return 0;
+}
+
 static pid_t start(char** argv)
 {
     pid_t pid = fork();
@@ -59,6 +69,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "first_paint: no X display with the DAMAGE extension\n");
         return 1;
     }
+    XSetErrorHandler(ignore_vanished_windows);
     // Watch the root for new windows before the program can make one.
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
@@ -66,12 +77,23 @@ int main(int argc, char** argv)
     const double t0 = now_ms();
     pid_t pid = start(argv + optind);
     double created = -1, mapped = -1, first = -1, last = -1;
+    int exited = 0;
     struct pollfd x = {ConnectionNumber(display), POLLIN, 0};
     for (;;) {
         const double t = now_ms() - t0;
         if (t > limit || (first >= 0 && t - last > quiet))
             break;
+        // A program that quits after its first paint (the bare windows do)
+        // has nothing more to draw once its events are read.
+        if (!exited && waitpid(pid, NULL, WNOHANG) == pid)
+            exited = 1;
         if (!XPending(display)) {
+            if (exited) {
+                XSync(display, False);
+                if (!XPending(display))
+                    break;
+                continue;
+            }
             poll(&x, 1, 10);
             continue;
         }
@@ -93,8 +115,10 @@ int main(int argc, char** argv)
             last = t;
         }
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, NULL, 0);
+    if (!exited) {
+        kill(pid, SIGTERM);
+        waitpid(pid, NULL, 0);
+    }
     printf("created %.1f mapped %.1f first %.1f last %.1f\n", created, mapped, first, last);
     XCloseDisplay(display);
     return first >= 0 ? 0 : 1;

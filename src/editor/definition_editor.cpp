@@ -11,6 +11,7 @@
 #include "platform/file_error_text.h"
 #include "platform/whole_file.h"
 #include "render/label_layout.h"
+#include "render/wide_text_problems.h"
 #include "stock/stock_definition.h"
 
 #include <QApplication>
@@ -263,6 +264,8 @@ DefinitionEditor::DefinitionEditor(
     fileProblems->setTextInteractionFlags(Qt::TextSelectableByMouse);
     boxWarnings = new QLabel;
     boxWarnings->setWordWrap(true);
+    wideTextWarnings = new QLabel;
+    wideTextWarnings->setWordWrap(true);
     canvas = new LabelCanvas;
     // The fields scroll, so that the dialog fits a small screen.
     auto* fields = new QWidget;
@@ -304,6 +307,7 @@ DefinitionEditor::DefinitionEditor(
     problemsArea->setMaximumHeight(fontMetrics().lineSpacing() * 6);
     layout->addWidget(problemsArea);
     layout->addWidget(boxWarnings);
+    layout->addWidget(wideTextWarnings);
     layout->addWidget(buttons);
     connect(canvas, &LabelCanvas::boxChanged, this, &DefinitionEditor::moveBox);
     connect(canvas, &LabelCanvas::dragFinished, this, &DefinitionEditor::recordEdit);
@@ -616,6 +620,7 @@ void DefinitionEditor::refreshCanvas()
                   .arg(off.join(QStringLiteral("、"))));
     boxWarnings->setVisible(!off.isEmpty());
     showDateFormatExample(definition.date);
+    showWideTexts(definition);
     canvas->setLabel(QSize(definition.paper.label_width, definition.paper.label_height),
         definition.paper.font_name);
     std::vector<CanvasBox> boxes;
@@ -655,6 +660,16 @@ void DefinitionEditor::showDateFormatExample(const TDateItem& date)
     const std::optional<QString> problem = FormatKeyProblem(date.format);
     dateFormatExample->setText(problem ? *problem : DateTextToday(EditedDefinition()));
     dateFormatExample->setStyleSheet(problem ? QStringLiteral("color: #b00020;") : QString());
+}
+
+void DefinitionEditor::showWideTexts(const TLabelDefinition& definition)
+{
+    QStringList warnings;
+    for (const WideText& wide :
+        TextsWiderThanLabel(definition, DefaultPrintDate(definition.date, QDate::currentDate())))
+        warnings.append(WideTextWarning(wide));
+    wideTextWarnings->setText(warnings.join(u'\n'));
+    wideTextWarnings->setVisible(!warnings.isEmpty());
 }
 
 void DefinitionEditor::recordEdit()

@@ -80,6 +80,7 @@ public:
     LabelCanvas* canvas;
     QLabel* fileProblems; // why the file's sections are ignored, where to mend them
     QLabel* boxWarnings;  // boxes that do not fit on the label
+    QLabel* wideTextWarnings; // texts wider than the label, which spill onto the next
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +95,7 @@ private:
     TDateItem extraDateInRow(int row) const;
     void showExtraDateInRow(int row, const TDateItem& item);
     void refreshCanvas();
+    void showWideTexts(const TLabelDefinition& definition);
     void moveBox(int index, QRect rect);
     void recordEdit();
     void showHistory(std::size_t at);

@@ -21,46 +21,57 @@ std::optional<int> KeyLine(const QStringList& lines, const QString& section, con
     return std::nullopt;
 }
 
-Problem WideText(const QStringList& lines, const QString& section, const QString& key,
-    const QString& what, std::int64_t width, std::int32_t labelWidth)
+} // namespace
+
+std::vector<WideText> TextsWiderThanLabel(const TLabelDefinition& definition, QDate printDate)
 {
-    return {KeyLine(lines, section, key), section, key, Severity::Warning,
-        QStringLiteral("%1の幅 %2 がラベルの幅 %3 を超えるため、隣のラベルにはみ出して"
-                       "印刷されます。文字を減らすか font_height を小さくしてください。")
-            .arg(what)
-            .arg(width)
-            .arg(labelWidth)};
+    const std::int32_t labelWidth = definition.paper.label_width;
+    if (labelWidth <= 0)
+        return {}; // no label to spill out of; the paper's own problems say so
+    // The layout holds the items in use, in the order the format has them:
+    // [Date], [Date1] .. [Date3], then the captions.
+    const TLabelLayout layout = PreviewLayout(definition, printDate);
+    std::size_t item = 0;
+    std::vector<WideText> wide;
+    const auto note = [&](const QString& section, bool isDate) {
+        const TPlacedText& placed = layout.items[item++];
+        if (placed.width > labelWidth)
+            wide.push_back({section, isDate, placed.text, placed.width, labelWidth});
+    };
+    const DefinitionFormat& format = LabelonFormat();
+    if (definition.date.valid)
+        note(format.date.name, true);
+    for (int number = 1; number <= kExtraDateCount; ++number) {
+        if (definition.extraDates[number - 1].valid)
+            note(SectionName(format.extraDates, number), true);
+    }
+    for (int number = 0; number < kCaptionCount; ++number) {
+        if (definition.captions[number].valid)
+            note(SectionName(format.captions, number), false);
+    }
+    return wide;
 }
 
-} // namespace
+QString WideTextWarning(const WideText& wide)
+{
+    const QString what = wide.isDate ? QStringLiteral("日付「%1」").arg(wide.text)
+                                     : QStringLiteral("見出し「%1」").arg(wide.text);
+    return QStringLiteral("%1の幅 %2 がラベルの幅 %3 を超えるため、隣のラベルにはみ出して"
+                          "印刷されます。文字を減らすか font_height を小さくしてください。")
+        .arg(what)
+        .arg(wide.width)
+        .arg(wide.labelWidth);
+}
 
 void AddWideTextProblems(LoadResult& result, QDate printDate)
 {
     if (!result.loaded || !result.definition)
         return;
-    const TLabelDefinition& definition = *result.definition;
-    const std::int32_t labelWidth = definition.paper.label_width;
-    if (labelWidth <= 0)
-        return; // no label to spill out of; the paper's own problems say so
-    // The layout holds the valid items only, the date first, captions in order.
-    const TLabelLayout layout = PreviewLayout(definition, printDate);
-    int item = 0;
     Problems wide;
-    if (definition.date.valid) {
-        const TPlacedText& date = layout.items[item++];
-        if (date.width > labelWidth)
-            wide.push_back(
-                WideText(result.lines, LabelonFormat().date.name, QStringLiteral("font_height"),
-                    QStringLiteral("日付「%1」").arg(date.text), date.width, labelWidth));
-    }
-    for (int number = 0; number < kCaptionCount; ++number) {
-        if (!definition.captions[number].valid)
-            continue;
-        const TPlacedText& caption = layout.items[item++];
-        if (caption.width > labelWidth)
-            wide.push_back(
-                WideText(result.lines, LabelStringSectionName(number), QStringLiteral("caption"),
-                    QStringLiteral("見出し「%1」").arg(caption.text), caption.width, labelWidth));
+    for (const WideText& text : TextsWiderThanLabel(*result.definition, printDate)) {
+        const QString key = text.isDate ? QStringLiteral("font_height") : QStringLiteral("caption");
+        wide.push_back({KeyLine(result.lines, text.section, key), text.section, key,
+            Severity::Warning, WideTextWarning(text)});
     }
     result.problems.insert(result.problems.end(), wide.begin(), wide.end());
     // Kept in the order of the file, as the rest of the list is.

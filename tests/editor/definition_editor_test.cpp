@@ -495,6 +495,32 @@ TEST(DefinitionEditor, AStockChoiceChangesThePaperOnlyAndPointsAtBoxesOffTheLabe
     EXPECT_FALSE(editor.boxWarnings->text().contains(QStringLiteral("見出し 1")));
 }
 
+TEST(DefinitionEditor, WarnsLiveOfTextsWiderThanTheLabel)
+{
+    OpenEditor open(Utf8(kSheet));
+    DefinitionEditor& editor = *open.editor;
+    QLabel* warnings = editor.wideTextWarnings;
+    EXPECT_FALSE(warnings->isVisibleTo(&editor)); // both fit the 700 wide label
+
+    // Thirty-eight full-width characters in a cell of 50 are over 1000 wide.
+    editor.captionTable->item(0, 0)->setText(
+        QStringLiteral("賞味期限は二〇二七年一月末日まで、開封後は要冷蔵でお早めにお召し上がりください"));
+    ASSERT_TRUE(warnings->isVisibleTo(&editor));
+    EXPECT_TRUE(warnings->text().contains(QStringLiteral("見出し「賞味期限は")));
+    EXPECT_TRUE(warnings->text().contains(QStringLiteral("ラベルの幅 700")));
+    EXPECT_FALSE(warnings->text().contains(QStringLiteral("日付")));
+
+    TypeInto(editor.dateFields[0], 400); // the date's font_height
+    EXPECT_TRUE(warnings->text().contains(QStringLiteral("日付「")));
+    EXPECT_EQ(warnings->text().count(u'\n'), 1); // one line each
+
+    // A wider label takes both warnings away; the file is not needed for it.
+    TypeInto(editor.paperFields[4], 3000); // label_width
+    EXPECT_FALSE(warnings->isVisibleTo(&editor)) << warnings->text().toStdString();
+    editor.Undo();
+    EXPECT_TRUE(warnings->isVisibleTo(&editor));
+}
+
 TEST(DefinitionEditor, EditOffersTheFileThatFailedToLoad)
 {
     TestFiles files;

@@ -22,6 +22,14 @@ QString Date(int fontHeight)
         .arg(fontHeight);
 }
 
+QString ExtraDate(int number, int fontHeight)
+{
+    return QStringLiteral("[Date%1]\nfont_height = %2\ntop = 0\nbottom = 10\nleft = 0\n"
+                          "right = 40\n")
+        .arg(number)
+        .arg(fontHeight);
+}
+
 QString Caption(int number, const QString& text)
 {
     return QStringLiteral("[LabelString%1]\ncaption = %2\nfont_height = 5\ntop = 11\n"
@@ -76,6 +84,13 @@ TEST(WideTextProblems, EachTextWiderThanItsLabelIsWarnedAboutAtItsLine)
             {{14, QStringLiteral("LabelString3"), QStringLiteral("caption")}}},
         {"a long caption after a date that fits", kPaper + Date(6) + Caption(0, wide),
             {{21, QStringLiteral("LabelString0"), QStringLiteral("caption")}}},
+        // [Date1] on line 20, its font_height on 21; [LabelString0] on 26, its caption on 27.
+        {"an extra date of a large font before a long caption",
+            kPaper + Date(6) + ExtraDate(1, 20) + Caption(0, wide),
+            {{21, QStringLiteral("Date1"), QStringLiteral("font_height")},
+                {27, QStringLiteral("LabelString0"), QStringLiteral("caption")}}},
+        {"an extra date that fits before a caption that fits",
+            kPaper + ExtraDate(2, 6) + Caption(0, QStringLiteral("短い")), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
