@@ -138,8 +138,9 @@ TEST(LoadDefinition, ThePapersUnit)
         EXPECT_EQ(result.messages,
             c.loaded ? std::vector<Message> {} : std::vector<Message> {SectionReadError()});
         ASSERT_TRUE(result.definition);
-        if (c.loaded)
+        if (c.loaded) {
             EXPECT_EQ(result.definition->paper.unit, c.unit);
+        }
     }
 }
 
