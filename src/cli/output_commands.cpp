@@ -6,6 +6,7 @@
 #include "cli/output_file.h"
 #include "cli/print_choice.h"
 #include "cli/print_problem_text.h"
+#include "definition/paper_unit.h"
 #include "print/calibration_store.h"
 #include "print/cups_job.h"
 #include "print/sheet_document.h"
@@ -96,6 +97,30 @@ std::optional<QPageSize> ParsePaper(const QString& text)
     if (!isPaperLength(millimetres.width()) || !isPaperLength(millimetres.height()))
         return std::nullopt;
     return QPageSize(millimetres, QPageSize::Millimeter);
+}
+
+// The page for a sheet when --paper names none: the sheet's own size when
+// its definition names a unit, else A4. Empty with the reason when the
+// sheet's own size cannot be a page.
+struct PageChoice {
+    QPageSize size;
+    QString problem;
+};
+
+PageChoice PageForSheet(const TLabelPaper& paper)
+{
+    const std::optional<QSizeF> realMm = PaperSizeMm(paper);
+    if (!realMm || !UnprintablePaperReason(paper).isEmpty())
+        return {QPageSize(QPageSize::A4), {}}; // printing says why a sheet cannot be drawn
+    const auto isPaperLength = [](qreal mm) { return mm >= kMinPaperMm && mm <= kMaxPaperMm; };
+    if (!isPaperLength(realMm->width()) || !isPaperLength(realMm->height()))
+        return {QPageSize(QPageSize::A4),
+            QStringLiteral("the paper's size %1 x %2 mm cannot be a page (each 1 to 10000 mm); "
+                           "give --paper")
+                .arg(realMm->width())
+                .arg(realMm->height())};
+    // Exact: a near standard size would move the sheet's edge.
+    return {QPageSize(*realMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch), {}};
 }
 
 // The drawing's own words, or the copies' problem in English; empty when the PDF was made.
@@ -257,7 +282,14 @@ CliResult RunPdf(const QStringList& arguments)
         return Failed(result, blank);
     SheetDocument document = DocumentFor(*definition, request, parsed, chosen.selection);
     document.calibration = calibration;
-    document.paper = QPageLayout(*paper, QPageLayout::Portrait, QMarginsF());
+    QPageSize page = *paper;
+    if (papers.isEmpty()) {
+        const PageChoice own = PageForSheet(definition->paper);
+        if (!own.problem.isEmpty())
+            return Failed(result, own.problem);
+        page = own.size;
+    }
+    document.paper = QPageLayout(page, QPageLayout::Portrait, QMarginsF());
     result.err += PastDateWarning(document);
     if (const QString problem = WritePdf(outputs.first(), document); !problem.isEmpty())
         return Failed(result, problem);

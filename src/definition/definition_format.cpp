@@ -2,6 +2,7 @@
 
 #include "dates/date_text.h"
 #include "definition/integer_value.h"
+#include "definition/paper_unit.h"
 
 namespace labelon {
 namespace {
@@ -42,6 +43,8 @@ SectionFormat<TLabelPaper> PaperFormat()
             {QStringLiteral("rows"), &P::rows, QStringLiteral("行数")},
             {QStringLiteral("column_margin"), &P::column_margin, QStringLiteral("列の間隔")},
             {QStringLiteral("row_margin"), &P::row_margin, QStringLiteral("行の間隔")},
+            {QStringLiteral("unit"), &P::unit, QStringLiteral("単位"), QString(),
+                &PaperUnitProblem},
         },
         [](TLabelDefinition& d, int) -> P& { return d.paper; }};
 }

@@ -22,6 +22,7 @@ struct TLabelPaper {
     std::int32_t column_margin = 0;
     std::int32_t row_margin = 0;
     QString font_name;
+    QString unit {}; // mm, 0.1mm or 0.01mm: the paper's real size; empty for none
 
     bool operator==(const TLabelPaper&) const = default;
 };

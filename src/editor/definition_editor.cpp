@@ -350,8 +350,10 @@ QWidget* DefinitionEditor::makePaperGroup()
     form->addRow(QStringLiteral("カタログ"), stockRow);
     connect(stockChoice, &QComboBox::activated, this, [this](int index) { ApplyStock(index - 1); });
     for (const KeyFormat<TLabelPaper>& key : LabelonFormat().paper.keys) {
+        if (key.name == QLatin1String("unit"))
+            continue; // kept from the definition shown: the stock and unitChoice set it
         if (key.kind() == ValueKind::Text) {
-            // The paper's one text is its font.
+            // The paper's other text is its font.
             fontChoice = new QFontComboBox;
             fontChoice->setEditable(true);
             form->addRow(key.label, fontChoice);
@@ -528,6 +530,7 @@ TLabelDefinition DefinitionEditor::EditedDefinition() const
     TLabelDefinition definition;
     TLabelPaper& paper = definition.paper;
     paper.font_name = fontChoice->currentText().trimmed();
+    paper.unit = m_paperUnit;
     ReadIntegerFields(format.paper, paper, paperFields);
     paper.valid = !paper.font_name.isEmpty();
 
@@ -565,6 +568,7 @@ void DefinitionEditor::ShowDefinition(const TLabelDefinition& shown)
     const TLabelDefinition& definition = shown;
     m_updating = true;
     fontChoice->setEditText(definition.paper.font_name);
+    m_paperUnit = definition.paper.unit;
     ShowIntegerFields(format.paper, definition.paper, paperFields);
     dateUsed->setChecked(definition.date.valid);
     ShowIntegerFields(format.date, definition.date, dateFields);

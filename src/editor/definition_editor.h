@@ -105,6 +105,7 @@ private:
     StockCatalogue m_catalogue;
     TLabelDefinition m_original;             // as first shown; compared with on saving and closing
     FileShape m_file;                        // its sections and the keys it has no value for
+    QString m_paperUnit; // [LabelPaper] unit as shown: the file's, or the chosen stock's
     std::vector<TLabelDefinition> m_history; // every state shown, for undo and redo
     std::size_t m_historyAt = 0;
     bool m_updating = false;

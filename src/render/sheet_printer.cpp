@@ -1,5 +1,6 @@
 #include "render/sheet_printer.h"
 
+#include "definition/paper_unit.h"
 #include "render/alignment_sheet.h"
 #include "render/label_font.h"
 #include "render/sheet_geometry.h"
@@ -19,13 +20,38 @@ void UseWholePaper(QPagedPaintDevice& device)
     device.setPageLayout(layout);
 }
 
+QSizeF PageSizeMm(const QPagedPaintDevice& device)
+{
+    return device.pageLayout().fullRect(QPageLayout::Millimeter).size();
+}
+
+// The sheet on the page, in millimetres: its real size when the definition
+// names a unit, else the whole page.
+QSizeF SheetSizeMm(const QPagedPaintDevice& device, const TLabelPaper& paper)
+{
+    return PaperSizeMm(paper).value_or(PageSizeMm(device));
+}
+
+int DevicePixels(qreal millimetres, int dotsPerInch)
+{
+    return std::max(1, qRound(millimetres * dotsPerInch / 25.4));
+}
+
 // Logical (0, 0) is the paper's corner, (width, height) the opposite one;
-// the two directions scale independently.
+// the two directions scale independently. Without a unit the paper is
+// stretched over the whole page; with one it keeps its size at the page's
+// top left.
 void MapDefinitionOntoPaper(
     QPainter& painter, const QPagedPaintDevice& device, const TLabelPaper& paper)
 {
     painter.setWindow(0, 0, paper.width, paper.height);
-    painter.setViewport(0, 0, device.width(), device.height());
+    const std::optional<QSizeF> realMm = PaperSizeMm(paper);
+    if (!realMm) {
+        painter.setViewport(0, 0, device.width(), device.height());
+        return;
+    }
+    painter.setViewport(0, 0, DevicePixels(realMm->width(), device.logicalDpiX()),
+        DevicePixels(realMm->height(), device.logicalDpiY()));
 }
 
 // The move on the paper, given in millimetres, as a transformation of the
@@ -35,9 +61,9 @@ void MoveOnPaper(QPainter& painter, const QPagedPaintDevice& device, const TLabe
 {
     if (onPaperMm.isIdentity())
         return; // not even an identity matrix in the output: the drawing stays as it was
-    const QSizeF paperMm = device.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const QSizeF sheetMm = SheetSizeMm(device, paper);
     const QTransform unitsToMm
-        = QTransform::fromScale(paperMm.width() / paper.width, paperMm.height() / paper.height);
+        = QTransform::fromScale(sheetMm.width() / paper.width, sheetMm.height() / paper.height);
     painter.setWorldTransform(unitsToMm * onPaperMm * unitsToMm.inverted());
 }
 
@@ -173,8 +199,7 @@ QString PrintAlignmentSheet(
     return DrawPages(
         device, paper, copies, options, [](QPainter&) {},
         [&](QPainter& painter) {
-            DrawAlignmentSheet(
-                painter, paper, device.pageLayout().fullRect(QPageLayout::Millimeter).size());
+            DrawAlignmentSheet(painter, paper, SheetSizeMm(device, paper));
         });
 }
 

@@ -1,6 +1,7 @@
 // Printing a sheet: the texts of the selected labels, no frames, one page
-// per copy, with the definition's width x height mapped onto the whole page.
-// The same code prints on a printer and writes PDF.
+// per copy, with the definition's width x height mapped onto the whole page,
+// or at its real size from the page's top-left corner when the definition
+// names a unit. The same code prints on a printer and writes PDF.
 #pragma once
 
 #include "definition/label_definition.h"

@@ -40,6 +40,7 @@ TLabelDefinition DefinitionForStock(const StockEntry& entry, LengthUnit unit)
     TLabelPaper& paper = definition.paper;
     paper.valid = true;
     paper.font_name = kDefaultFace;
+    paper.unit = unit == LengthUnit::Millimetre ? QStringLiteral("mm") : QStringLiteral("0.1mm");
     paper.width = Units(entry.paperWidth, unit);
     paper.height = Units(entry.paperHeight, unit);
     paper.top_margin = Units(entry.topMargin, unit);

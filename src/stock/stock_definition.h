@@ -1,6 +1,6 @@
 // A new definition for a sheet of the catalogue: its geometry, a date box
-// and a 賞味期限 caption, in whole units of the chosen length. The file's
-// text is definition/definition_file_text.h's.
+// and a 賞味期限 caption, in whole units of the chosen length, which it
+// names as its unit. The file's text is definition/definition_file_text.h's.
 #pragma once
 
 #include "definition/label_definition.h"

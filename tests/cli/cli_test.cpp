@@ -45,7 +45,7 @@ TEST(CheckCommand, JsonHasEveryFieldInOrder)
             R"("definition": {"paper": {"valid": true, "width": 210, "height": 297, )"
             R"("top_margin": 13, "left_margin": 7, "label_width": 63, "label_height": 33, )"
             R"("columns": 3, "rows": 8, "column_margin": 3, "row_margin": 0, )"
-            R"("font_name": "Noto Sans CJK JP"}, )"
+            R"("font_name": "Noto Sans CJK JP", "unit": ""}, )"
             R"("date": {"valid": true, "font_height": 6, "top": 3, "bottom": 12, )"
             R"("left": 0, "right": 63, "days_to_add": 0, )")
         + offsetsAndForm + QStringLiteral(R"(}, "extra_dates": [)")

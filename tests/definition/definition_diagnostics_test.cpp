@@ -101,6 +101,10 @@ TEST(DiagnoseDefinition, EachKindOfProblemPointsAtItsLine)
             Severity::Warning, "]"},
         {"caption index beyond nine", kPaper + QStringLiteral("[LabelString10]\n"), 13,
             "LabelString10", "", Severity::Warning, "LabelString9"},
+        {"unknown paper unit", kPaper + QStringLiteral("unit = cm\n"), 13, "LabelPaper", "unit",
+            Severity::Error, "「cm」"},
+        {"paper unit in capitals", kPaper + QStringLiteral("unit = MM\n"), 13, "LabelPaper",
+            "unit", Severity::Error, "0.01mm"},
         {"empty caption", kPaper + QStringLiteral("[LabelString2]\ncaption =\n"), 14,
             "LabelString2", "caption", Severity::Error, "空"},
     };

@@ -110,6 +110,40 @@ TEST(LoadDefinition, KeepsWhatWasReadOfInvalidItems)
         EXPECT_EQ(d.captions[n], TLabelItem {});
 }
 
+// The paper's unit is optional and takes exactly mm, 0.1mm or 0.01mm; any
+// other value makes [LabelPaper] invalid, so the definition does not load.
+TEST(LoadDefinition, ThePapersUnit)
+{
+    struct Case {
+        const char* line;
+        bool loaded;
+        QString unit;
+    };
+    const Case cases[] = {
+        {"", true, QString()},
+        {"unit = mm\n", true, QStringLiteral("mm")},
+        {"unit = 0.1mm\n", true, QStringLiteral("0.1mm")},
+        {"UNIT = 0.01mm\n", true, QStringLiteral("0.01mm")},
+        {"unit = cm\n", false, QString()},
+        {"unit = MM\n", false, QString()},
+        {"unit = 1mm\n", false, QString()},
+        {"unit =\n", false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TestFiles files;
+        const LoadResult result = LoadDefinition(files.writeDefinition(
+            QStringLiteral("d.txt"), kPaper + QString::fromLatin1(c.line)));
+        EXPECT_EQ(result.loaded, c.loaded);
+        EXPECT_EQ(result.messages,
+            c.loaded ? std::vector<Message> {} : std::vector<Message> {SectionReadError()});
+        ASSERT_TRUE(result.definition);
+        if (c.loaded) {
+            EXPECT_EQ(result.definition->paper.unit, c.unit);
+        }
+    }
+}
+
 TEST(LoadDefinition, UnreadableFilesLoadNothing)
 {
     TestFiles files;

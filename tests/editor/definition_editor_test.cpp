@@ -351,6 +351,59 @@ TEST(DefinitionEditor, CatalogueChoiceFillsThePaper)
     EXPECT_EQ(open.editor->fontChoice->currentText(), QStringLiteral("Noto Sans CJK JP"));
 }
 
+// The editor writes the unit of the lengths it fills in from the catalogue,
+// and keeps a file's own unit, or its lack of one, otherwise.
+TEST(DefinitionEditor, SavesTheUnitItsLengthsAreIn)
+{
+    const StockCatalogue catalogue = ShippedCatalogue();
+    const auto entry = std::find_if(catalogue.entries.begin(), catalogue.entries.end(),
+        [](const StockEntry& e) { return e.id == u"a4-65-38.1x21.2"; });
+    ASSERT_NE(entry, catalogue.entries.end());
+    const int stock = static_cast<int>(entry - catalogue.entries.begin());
+    const QString withUnit = QString(kSheet).replace(
+        QStringLiteral("row_margin = 0\r\n"), QStringLiteral("row_margin = 0\r\nunit = 0.01mm\r\n"));
+    struct Case {
+        const char* name;
+        QString file;
+        int unitChoice;  // -1: no stock chosen, only rows changed
+        QString unit;    // as reloaded
+        int labelWidth;  // as reloaded
+    };
+    const Case cases[] = {
+        {"no unit, rows changed", kSheet, -1, QString(), 700},
+        {"own unit, rows changed", withUnit, -1, QStringLiteral("0.01mm"), 700},
+        {"stock in 0.1 mm", kSheet, 0, QStringLiteral("0.1mm"), 381},
+        {"stock in 1 mm over a unit of its own", withUnit, 1, QStringLiteral("mm"), 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenEditor open(Utf8(c.file));
+        DefinitionEditor& editor = *open.editor;
+        if (c.unitChoice >= 0) {
+            editor.unitChoice->setCurrentIndex(c.unitChoice);
+            editor.ApplyStock(stock);
+        } else {
+            editor.paperFields[7]->setValue(9); // rows
+        }
+        ASSERT_TRUE(editor.Save()) << open.refusals.join(u'\n').toStdString();
+        const LoadResult load = LoadDefinition(open.path);
+        ASSERT_TRUE(load.loaded);
+        EXPECT_EQ(load.definition->paper.unit, c.unit);
+        EXPECT_EQ(load.definition->paper.label_width, c.labelWidth);
+        EXPECT_EQ(Contents(open.path).contains("unit ="), !c.unit.isEmpty());
+    }
+
+    // A new definition starts from the catalogue in tenths of a millimetre.
+    TestFiles files;
+    DefinitionEditor fresh(QString(), catalogue);
+    const QString chosen = files.path(QStringLiteral("new.txt"));
+    fresh.askNewFileName = [&] { return chosen; };
+    ASSERT_TRUE(fresh.Save());
+    const LoadResult load = LoadDefinition(chosen);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_EQ(load.definition->paper.unit, QStringLiteral("0.1mm"));
+}
+
 TEST(DefinitionEditor, NewDefinitionFromTheCatalogueGoesToANewFile)
 {
     TestFiles files;

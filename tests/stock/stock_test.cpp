@@ -207,6 +207,7 @@ TEST(NewDefinition, EveryEntryLoadsWithItsGeometry)
             EXPECT_EQ(paper.left_margin, Rounded(entry.leftMargin, perMillimetre)) << what;
             EXPECT_EQ(paper.label_width, Rounded(entry.labelWidth, perMillimetre)) << what;
             EXPECT_EQ(paper.label_height, Rounded(entry.labelHeight, perMillimetre)) << what;
+            EXPECT_EQ(paper.unit, QString::fromLatin1(unitName)) << what;
             EXPECT_EQ(paper.columns, entry.columns) << what;
             EXPECT_EQ(paper.rows, entry.rows) << what;
             EXPECT_EQ(paper.label_width + paper.column_margin, Rounded(entry.pitchX, perMillimetre))
