@@ -7,10 +7,10 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
-    libcups2-dev libqpdf-dev libicu-dev
+    libcups2-dev libqpdf-dev libicu-dev libzint-dev
     libgtest-dev libgmock-dev libbenchmark-dev libuchardet-dev libfontconfig-dev
     fonts-noto-cjk
-    cups cups-client printer-driver-cups-pdf poppler-utils qpdf
+    cups cups-client printer-driver-cups-pdf printer-driver-ptouch poppler-utils qpdf zxing-cpp-tools libzxing-dev
     dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream man-db bash-completion
     "$@"
 )
