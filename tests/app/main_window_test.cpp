@@ -521,6 +521,38 @@ TEST(MainWindow, NothingToPrintIsRefusedWithTheReason)
     }
 }
 
+// Prints the loaded sheet to PDF twice, answering No to every question the
+// first time and Yes the second.
+struct AnsweredPrints {
+    bool noWrote; // whether the print answered No wrote a file
+    int yesPages;
+    std::vector<Message> asked;
+};
+
+AnsweredPrints PrintAnsweringNoThenYes(Window& window)
+{
+    AnsweredPrints prints {};
+    bool answer = false;
+    window.form.setYesNoSink([&](const Message& question) {
+        prints.asked.push_back(question);
+        return answer;
+    });
+    window.form.Printer().setOutputFormat(QPrinter::PdfFormat);
+
+    const QString stopped = window.files.path(QStringLiteral("stopped.pdf"));
+    window.form.Printer().setOutputFileName(stopped);
+    window.form.PrintLabels(window.form.CurrentDefinition(), 1);
+    prints.noWrote = QFile::exists(stopped);
+
+    answer = true;
+    const QString printed = window.files.path(QStringLiteral("printed.pdf"));
+    window.form.Printer().setOutputFileName(printed);
+    window.form.PrintLabels(window.form.CurrentDefinition(), 1);
+    prints.yesPages = testing::PdfFilePageCount(printed);
+    window.form.setYesNoSink([](const Message&) { return false; }); // nothing here outlives this
+    return prints;
+}
+
 // A [Date] the load ignored prints no date: the clerk is asked first, and
 // No prints nothing. A sheet that has no date to print is not asked about.
 TEST(MainWindow, AnIgnoredDateIsAskedAboutBeforePrinting)
@@ -546,25 +578,10 @@ TEST(MainWindow, AnIgnoredDateIsAskedAboutBeforePrinting)
         window.form.LoadDefinitionFile(
             window.files.writeDefinition(QStringLiteral("a.txt"), c.sheet));
         ASSERT_EQ(window.shown.size(), c.asks ? 1u : 0u); // the load's warning
-        std::vector<Message> asked;
-        bool answer = false;
-        window.form.setYesNoSink([&](const Message& question) {
-            asked.push_back(question);
-            return answer;
-        });
-        window.form.Printer().setOutputFormat(QPrinter::PdfFormat);
-
-        const QString stopped = window.files.path(QStringLiteral("stopped.pdf"));
-        window.form.Printer().setOutputFileName(stopped);
-        window.form.PrintLabels(window.form.CurrentDefinition(), 1);
-        EXPECT_EQ(QFile::exists(stopped), !c.asks);
-
-        answer = true;
-        const QString printed = window.files.path(QStringLiteral("printed.pdf"));
-        window.form.Printer().setOutputFileName(printed);
-        window.form.PrintLabels(window.form.CurrentDefinition(), 1);
-        EXPECT_EQ(testing::PdfFilePageCount(printed), 1);
-
+        const AnsweredPrints prints = PrintAnsweringNoThenYes(window);
+        EXPECT_EQ(prints.noWrote, !c.asks);
+        EXPECT_EQ(prints.yesPages, 1);
+        const std::vector<Message>& asked = prints.asked;
         ASSERT_EQ(asked.size(), c.asks ? 2u : 0u);
         if (c.asks) {
             EXPECT_EQ(asked[0].icon, MessageIcon::Warning);
@@ -595,25 +612,10 @@ TEST(MainWindow, APastPrintDateIsAskedAboutBeforePrinting)
         window.form.LoadDefinitionFile(
             window.files.writeDefinition(QStringLiteral("a.txt"), sheet));
         ASSERT_TRUE(window.shown.empty());
-        std::vector<Message> asked;
-        bool answer = false;
-        window.form.setYesNoSink([&](const Message& question) {
-            asked.push_back(question);
-            return answer;
-        });
-        window.form.Printer().setOutputFormat(QPrinter::PdfFormat);
-
-        const QString stopped = window.files.path(QStringLiteral("stopped.pdf"));
-        window.form.Printer().setOutputFileName(stopped);
-        window.form.PrintLabels(window.form.CurrentDefinition(), 1);
-        EXPECT_EQ(QFile::exists(stopped), !c.asks);
-
-        answer = true;
-        const QString printed = window.files.path(QStringLiteral("printed.pdf"));
-        window.form.Printer().setOutputFileName(printed);
-        window.form.PrintLabels(window.form.CurrentDefinition(), 1);
-        EXPECT_EQ(testing::PdfFilePageCount(printed), 1);
-
+        const AnsweredPrints prints = PrintAnsweringNoThenYes(window);
+        EXPECT_EQ(prints.noWrote, !c.asks);
+        EXPECT_EQ(prints.yesPages, 1);
+        const std::vector<Message>& asked = prints.asked;
         ASSERT_EQ(asked.size(), c.asks ? 2u : 0u);
         if (c.asks) {
             EXPECT_EQ(asked[0].icon, MessageIcon::Warning);
