@@ -104,6 +104,11 @@ QString PrintProblemMessage(const PrintProblem& problem)
                        : QStringLiteral("印刷する部数のページを作れませんでした (%1)。")
                              .arg(Quoted(problem.detail)))
             + QStringLiteral("部数を減らして、もう一度印刷してください。");
+    case PrintProblemKind::PrintingModuleNotLoaded:
+        // The details name the module's file.
+        return QStringLiteral("印刷に使う部品を読み込めませんでした (%1)。"
+                              "ラベロンを入れ直してください。")
+            .arg(Quoted(problem.detail));
     }
     return QStringLiteral("印刷できませんでした。");
 }

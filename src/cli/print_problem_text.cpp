@@ -74,6 +74,9 @@ QString PrintProblemText(const PrintProblem& problem)
         return problem.detail.isEmpty()
             ? QStringLiteral("the copies could not be made: the drawn sheet has no page")
             : QStringLiteral("the copies could not be made: %1").arg(problem.detail);
+    case PrintProblemKind::PrintingModuleNotLoaded:
+        return QStringLiteral("the printing module labelon-print.so could not be loaded: %1")
+            .arg(problem.detail);
     }
     return QStringLiteral("printing failed");
 }

@@ -1,97 +1,26 @@
-// Loading the Qt half with the dynamic loader; the one file of labelon-cli
-// that is POSIX (and Linux: /proc/self/exe) only.
+// Loading the Qt half with the dynamic loader.
 #include "cli/qt_half.h"
+
+#include "platform/private_module.h"
 
 #include <cstdio>
 #include <dlfcn.h>
-#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#ifndef LABELON_CLI_QT_MODULE_DIR
-#error "LABELON_CLI_QT_MODULE_DIR is set by the build (installed module, relative to the program)"
+#ifndef LABELON_PRIVATE_MODULE_DIR
+#error "LABELON_PRIVATE_MODULE_DIR is set by the build (installed modules, relative to the program)"
 #endif
 
 namespace labelon::cli {
-namespace {
-
-using Entry = int (*)(int, char**);
-
-const char* const kModule = "labelon-cli-qt.so";
-const char* const kEntry = "labelon_cli_main";
-
-std::filesystem::path ProgramFolder()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path();
-}
-
-// Whether no other user can have put the module there or can change it:
-// it and every folder above it belong to root or to this user, and none is
-// writable by everyone (unless sticky, like /tmp, where others can add
-// entries but not replace ours; the entry after it must still be ours). A
-// copy of the program in a shared folder then never loads a module planted
-// beside it or in a ../lib folder that someone else made.
-bool NoOtherUserControlsPath(const std::filesystem::path& path)
-{
-    const uid_t me = ::geteuid();
-    std::filesystem::path at;
-    for (const std::filesystem::path& part : path) {
-        at /= part;
-        struct stat status { };
-        if (::lstat(at.c_str(), &status) != 0)
-            return false;
-        if (status.st_uid != 0 && status.st_uid != me)
-            return false;
-        const bool everyoneWrites = (status.st_mode & S_IWOTH) != 0;
-        const bool sticky = S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX) != 0;
-        if (everyoneWrites && !sticky)
-            return false;
-    }
-    return true;
-}
-
-// The way to the module as named and, through any links, to its file.
-bool NoOtherUserControls(const std::filesystem::path& module)
-{
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(module, error);
-    return !error && NoOtherUserControlsPath(module.lexically_normal())
-        && NoOtherUserControlsPath(real);
-}
-
-} // namespace
 
 int RunQtHalf(int argc, char* argv[])
 {
-    const std::filesystem::path folder = ProgramFolder();
-    if (folder.empty()) {
-        // Never a path relative to the current folder: that could load anyone's module.
-        std::perror("labelon-cli: cannot find its own folder (/proc/self/exe)");
-        return 1;
-    }
+    using Entry = int (*)(int, char**);
     std::string problems;
-    // Beside the program (a build folder, a portable copy), then where it is installed.
-    for (const std::filesystem::path& module :
-        {folder / kModule, folder / LABELON_CLI_QT_MODULE_DIR / kModule}) {
-        const std::string separator = problems.empty() ? "" : "; ";
-        if (!std::filesystem::exists(module)) {
-            problems += separator + module.string() + ": no such file";
-            continue;
-        }
-        if (!NoOtherUserControls(module)) {
-            problems += separator + module.string()
-                + ": other users can change a folder on its way; not loaded";
-            continue;
-        }
-        void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle) {
-            if (const auto entry = reinterpret_cast<Entry>(dlsym(handle, kEntry)))
-                return entry(argc, argv);
-        }
-        problems += separator + dlerror();
+    if (void* module = OpenPrivateModule("labelon-cli-qt.so", LABELON_PRIVATE_MODULE_DIR, problems)) {
+        if (const auto entry = reinterpret_cast<Entry>(dlsym(module, "labelon_cli_main")))
+            return entry(argc, argv);
+        problems = dlerror();
     }
     std::fprintf(stderr, "labelon-cli: cannot load its commands: %s\n", problems.c_str());
     return 1;

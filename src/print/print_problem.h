@@ -30,6 +30,8 @@ enum class PrintProblemKind {
     JobStateUnknown,      // the scheduler answered without the job's state
     // The pages of a document (detail: the PDF library's reason).
     CopiesNotMade,
+    // The window's printing module, labelon-print.so (detail: what loading it met).
+    PrintingModuleNotLoaded,
 };
 
 struct PrintProblem {
@@ -71,6 +73,7 @@ inline constexpr PrintProblemKind kEveryPrintProblemKind[] = {
     PrintProblemKind::NoDefaultPrinter,
     PrintProblemKind::JobStateUnknown,
     PrintProblemKind::CopiesNotMade,
+    PrintProblemKind::PrintingModuleNotLoaded,
 };
 
 } // namespace labelon

@@ -103,6 +103,7 @@ TEST(WindowWords, EveryPrintProblemIsJapaneseAndNamesItsDetails)
         {NoDefaultPrinter, {}},
         {JobStateUnknown, {}},
         {CopiesNotMade, {detail}},
+        {PrintingModuleNotLoaded, {detail}},
     };
     ASSERT_EQ(std::size(cases), std::size(kEveryPrintProblemKind)) << "a kind without a row";
     QSet<QString> seen;

@@ -57,6 +57,7 @@ TEST(PrintProblemText, EachKindNamesItsCause)
         {NoDefaultPrinter, {QStringLiteral("there is no default printer")}},
         {JobStateUnknown, {QStringLiteral("did not tell the job's state")}},
         {CopiesNotMade, {QStringLiteral("the copies could not be made"), denied}},
+        {PrintingModuleNotLoaded, {QStringLiteral("labelon-print.so could not be loaded"), denied}},
     };
     ASSERT_EQ(std::size(cases), std::size(kEveryPrintProblemKind)) << "a kind without a row";
     for (std::size_t n = 0; n < std::size(cases); ++n) {

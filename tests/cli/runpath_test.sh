@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Where the programs look for libraries and for labelon-cli's module: never
+# Where the programs look for libraries and for their modules: never
 # in the current folder (an empty RUNPATH entry), never by a relative path,
 # and never in a folder that other users can write to.
-#   runpath_test.sh LABELON LABELON_CLI LABELON_CLI_QT_MODULE
+#   runpath_test.sh LABELON LABELON_CLI LABELON_CLI_QT_MODULE [MODULE...]
+# (the modules loaded through the same search as labelon-cli-qt.so, checked
+# for their own search paths)
 set -uo pipefail
 
 work=$(mktemp -d)
