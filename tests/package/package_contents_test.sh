@@ -43,9 +43,9 @@ contains() { grep -qxF "$1" "$work/files"; }
 check "programs in /usr/bin: the two and nothing else" \
     "$(grep '^/usr/bin/' "$work/files" | tr '\n' ' ')" "/usr/bin/labelon /usr/bin/labelon-cli "
 check "everything under /usr" "$(grep -vc '^/usr/' "$work/files")" 0
-check "labelon-cli's Qt half in labelon's own library folder" \
-    "$(grep '^/usr/lib/' "$work/files" | sed -E 's|^/usr/lib/[a-z0-9_]+-linux-[a-z0-9_]+/|/usr/lib/MULTIARCH/|')" \
-    /usr/lib/MULTIARCH/labelon/labelon-cli-qt.so
+check "labelon-cli's Qt half and the window's printing module in labelon's own library folder" \
+    "$(grep '^/usr/lib/' "$work/files" | sed -E 's|^/usr/lib/[a-z0-9_]+-linux-[a-z0-9_]+/|/usr/lib/MULTIARCH/|' | tr '\n' ' ')" \
+    "/usr/lib/MULTIARCH/labelon/labelon-cli-qt.so /usr/lib/MULTIARCH/labelon/labelon-print.so "
 expected=(
     /usr/share/labelon/default.txt
     /usr/share/applications/labelon.desktop
