@@ -23,19 +23,21 @@ DateOffsets OffsetsOf(const TDateItem& item)
     return {item.years_to_add, item.months_to_add, item.days_to_add};
 }
 
+// The base date from which [Date]'s offsets give printDate; printDate
+// itself when [Date] is not used.
+QDate BaseDate(const TLabelDefinition& definition, QDate printDate)
+{
+    if (!definition.date.valid)
+        return printDate;
+    return BaseForDate(printDate, OffsetsOf(definition.date));
+}
+
 } // namespace
 
 QString FormatPrintDate(QDate date)
 {
     const int year = date.year() >= 2000 ? date.year() - 2000 : date.year();
     return TwoDigits(year) + u'/' + TwoDigits(date.month()) + u'/' + TwoDigits(date.day());
-}
-
-QDate BaseDate(const TLabelDefinition& definition, QDate printDate)
-{
-    if (!definition.date.valid)
-        return printDate;
-    return BaseForDate(printDate, OffsetsOf(definition.date));
 }
 
 std::vector<DatedItem> DatedItems(const TLabelDefinition& definition, QDate printDate)

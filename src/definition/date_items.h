@@ -15,10 +15,6 @@ namespace labelon {
 // on: the text of an item without a format.
 QString FormatPrintDate(QDate date);
 
-// The base date from which [Date]'s offsets give printDate; printDate
-// itself when [Date] is not used.
-QDate BaseDate(const TLabelDefinition& definition, QDate printDate);
-
 // A date item that is used, with the date it prints (a year-and-month
 // item: the last day of its month) and its text.
 struct DatedItem {

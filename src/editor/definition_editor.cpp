@@ -639,12 +639,10 @@ void DefinitionEditor::refreshCanvas()
     }
     // Used extra dates follow the captions, each with the text it prints today.
     m_extraDateBoxRows.clear();
-    TLabelDefinition today = definition;
-    today.date.valid = true; // the extra dates count from today's base even without [Date]
     const std::vector<DatedItem> dated
-        = DatedItems(today, DefaultPrintDate(today.date, QDate::currentDate()));
+        = DatedItems(definition, DefaultPrintDate(definition.date, QDate::currentDate()));
     for (int row = 0; row < kExtraDateCount; ++row) {
-        const TDateItem& item = today.extraDates[row];
+        const TDateItem& item = definition.extraDates[row];
         if (!item.valid)
             continue;
         const auto it = std::find_if(
