@@ -205,6 +205,11 @@ QStringList BoxesOffTheLabel(const TLabelDefinition& definition)
         if (item.valid && !BoxFits(BoxRect(item.top, item.bottom, item.left, item.right), label))
             names.append(QStringLiteral("%1 %2").arg(LabelonFormat().captions.title).arg(n));
     }
+    for (int n = 0; n < kExtraDateCount; ++n) {
+        const TDateItem& item = definition.extraDates[n];
+        if (item.valid && !BoxFits(BoxRect(item.top, item.bottom, item.left, item.right), label))
+            names.append(QStringLiteral("%1 %2").arg(LabelonFormat().extraDates.title).arg(n + 1));
+    }
     return names;
 }
 

@@ -262,6 +262,13 @@ TEST(DefinitionEditor, ExtraDatesAreEditedInTheirTable)
     table.item(1, columnOf("format"))->setText(QStringLiteral("{yyyy.MM}"));
     spin(1, "month_only")->setValue(1);
     ASSERT_EQ(editor.canvas->boxes().size(), 13u);
+    // Beyond the label's 700, an extra date is pointed out by its own name.
+    EXPECT_FALSE(editor.boxWarnings->isVisibleTo(&editor));
+    spin(1, "right")->setValue(900);
+    EXPECT_TRUE(editor.boxWarnings->isVisibleTo(&editor));
+    EXPECT_TRUE(editor.boxWarnings->text().contains(QStringLiteral("日付 2")))
+        << editor.boxWarnings->text().toStdString();
+    spin(1, "right")->setValue(300);
     EXPECT_EQ(editor.canvas->boxes()[12].text,
         EndOfLastWholeMonth(today.addMonths(6)).toString(u"yyyy.MM"));
     ASSERT_TRUE(editor.Save()) << open.refusals.join(u'\n').toStdString();
