@@ -325,7 +325,7 @@ sized="$queue-sized"
 sed -e '/^\*CustomPageSize True/,/^\*End/d' -e '/^\*ParamCustomPageSize/d' \
     -e '/^\*VariablePaperSize/d' -e '/^\*MaxMedia/d' -e '/AnySetup \*CustomPageSize/d' \
     "$ppd" >"$work/sized.ppd"
-lpadmin -p "$sized" -v "cups-pdf:/$sized" -P "$work/sized.ppd" -E
+lpadmin -p "$sized" -v "cups-pdf:/$sized" -P "$work/sized.ppd" -E 2>/dev/null
 run print --printer "$sized" "$work/roll.txt"
 check "a queue without the size: exit status" "$status" 1
 check "a queue without the size: names the size and the queue" \
@@ -341,7 +341,7 @@ if [ -x /usr/lib/cups/driver/ptouch ]; then
     labeller="$queue-labeller"
     /usr/lib/cups/driver/ptouch cat ptouch:0/ppd/ptouch-driver/Brother-QL-570-ptouch-ql.ppd \
         >"$work/labeller.ppd"
-    lpadmin -p "$labeller" -v "cups-pdf:/$labeller" -P "$work/labeller.ppd" -E
+    lpadmin -p "$labeller" -v "cups-pdf:/$labeller" -P "$work/labeller.ppd" -E 2>/dev/null
     cupsdisable "$labeller"
     run print --printer "$labeller" "$work/roll.txt"
     check "a label printer: exit status" "$status" 0
