@@ -92,8 +92,9 @@ TEST(ShowPaperSize, TheDialogOpensOnThePapersOwnSizeOnlyWithAUnit)
         EXPECT_TRUE(IsNear(PageMm(printer), c.shownMm, 0.01))
             << PageMm(printer).width() << " x " << PageMm(printer).height();
         EXPECT_EQ(before.has_value(), !c.paper.unit.isEmpty());
-        if (before)
+        if (before) {
             EXPECT_EQ(before->id(), QPageSize::A4) << "the size to put back";
+        }
     }
 }
 
@@ -126,10 +127,11 @@ QSizeF FirstPageSizePt(const QString& path)
     try {
         QPDF pdf;
         pdf.processFile(path.toLocal8Bit().constData());
-        const std::vector<QPDFPageObjectHelper> pages = QPDFPageObjectHelper::getAllPages(pdf);
+        const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
         if (pages.empty())
             return {};
-        const QPDFObjectHandle::Rectangle box = pages.front().getMediaBox().getArrayAsRectangle();
+        QPDFPageObjectHelper first(pages.front());
+        const QPDFObjectHandle::Rectangle box = first.getMediaBox().getArrayAsRectangle();
         return {box.urx - box.llx, box.ury - box.lly};
     } catch (const std::exception&) {
         return {};
