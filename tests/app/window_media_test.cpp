@@ -238,7 +238,7 @@ TEST(WindowMedia, TheQueueIsAskedForTheLabelsSize)
     const QRegularExpressionMatch sent
         = QRegularExpression(QStringLiteral("\\(ジョブ (\\d+)\\)$")).match(window.status());
     ASSERT_TRUE(sent.hasMatch()) << window.status().toStdString();
-    EXPECT_EQ(JobMedia(sent.captured(1).toInt()), QByteArray("Custom.62x29mm"));
+    EXPECT_EQ(JobMedia(sent.captured(1).toInt()).toStdString(), "Custom.62x29mm");
 }
 
 TEST(WindowMedia, AQueueThatCannotTakeTheSizeIsToldInABoxAndGetsNoJob)
