@@ -434,7 +434,14 @@ void TForm1::mPrintClick()
         OfferOnlyWhatPrintingDoes(*m_printDialog);
         UnfoldOptions(*m_printDialog);
     }
-    if (m_printDialog->exec() != QDialog::Accepted)
+    // A sheet with a unit prints at its own size whatever the dialog ends on,
+    // so the size it shows is put back for sheets without one.
+    const std::optional<QPageSize> printersSize
+        = ShowPaperSize(Printer(), m_currentDefinition.paper);
+    const bool accepted = m_printDialog->exec() == QDialog::Accepted;
+    if (printersSize)
+        Printer().setPageSize(*printersSize);
+    if (!accepted)
         return;
     updateCalibrationStatus();
     const int copies = Printer().copyCount();

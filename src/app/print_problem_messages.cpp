@@ -98,6 +98,14 @@ QString PrintProblemMessage(const PrintProblem& problem)
     case PrintProblemKind::JobStateUnknown:
         return QStringLiteral("印刷サービス (CUPS) がジョブの状態を答えませんでした。"
                               "プリンタの状態を確かめてください。");
+    case PrintProblemKind::PaperSizeNotTaken:
+        return QStringLiteral("プリンタ%1は %2 × %3 mm の用紙に対応していません "
+                              "(その大きさの用紙も、それが入るユーザー定義サイズもありません)。"
+                              "この用紙に対応したプリンタを選ぶか、プリンタの用紙の設定を"
+                              "確かめてください。")
+            .arg(Quoted(problem.printer))
+            .arg(problem.x)
+            .arg(problem.y);
     case PrintProblemKind::CopiesNotMade:
         return (problem.detail.isEmpty()
                        ? QStringLiteral("印刷する部数のページを作れませんでした。")

@@ -1,6 +1,7 @@
 #include "app/window_printing.h"
 
 #include "app/print_problem_messages.h"
+#include "definition/paper_unit.h"
 #include "platform/file_error_text.h"
 #include "platform/whole_file.h"
 #include "print/calibration_store.h"
@@ -30,6 +31,12 @@ QList<QPair<QByteArray, QByteArray>> JobOptions(const QPrinter& printer)
         break;
     }
     return {};
+}
+
+// A page of exactly the paper's size: a near standard size would move the sheet's edge.
+QPageSize PageOfSizeMm(QSizeF mm)
+{
+    return QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
 QString WriteFile(const QString& path, const QByteArray& pdf)
@@ -70,6 +77,18 @@ WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, She
     }
     QPageLayout paper = printer.pageLayout();
     paper.setMargins(QMarginsF());
+    QList<QPair<QByteArray, QByteArray>> options = JobOptions(printer);
+    // With a unit, the job is pages of the paper's own size on media of that
+    // size, asked of the queue before anything is drawn or sent.
+    if (const std::optional<QSizeF> realMm = PaperSizeMm(document.definition.paper)) {
+        paper = QPageLayout(PageOfSizeMm(*realMm), QPageLayout::Portrait, QMarginsF());
+        if (file.isEmpty()) {
+            const PaperMedia media = MediaForPaperOn(name, *realMm);
+            if (media.problem)
+                return Failed(*media.problem);
+            options.append({"media", media.media});
+        }
+    }
     document.paper = paper;
 
     QProgressDialog progress(
@@ -97,18 +116,28 @@ WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, She
             return Failed(problem);
         return {QStringLiteral("%1 ページを %2 に書き出しました").arg(pages).arg(file), {}};
     }
-    const SubmitResult submitted = SubmitPdf(
-        {name, document.title, made.pdf, JobOptions(printer)}, [&](qint64 sent, qint64 total) {
-            progress.setValue(static_cast<int>(
-                kBarSteps / 2 + kBarSteps / 2 * sent / std::max<qint64>(total, 1)));
-            return !progress.wasCanceled();
-        });
+    const SubmitResult submitted
+        = SubmitPdf({name, document.title, made.pdf, options}, [&](qint64 sent, qint64 total) {
+              progress.setValue(static_cast<int>(
+                  kBarSteps / 2 + kBarSteps / 2 * sent / std::max<qint64>(total, 1)));
+              return !progress.wasCanceled();
+          });
     if (submitted.cancelled)
         return Cancelled();
     if (submitted.problem)
         return Failed(*submitted.problem);
     const SentJob job {submitted.jobId, name, pages};
     return {SentJobStatus(job, {}), {}, job};
+}
+
+std::optional<QPageSize> ShowPaperSize(QPrinter& printer, const TLabelPaper& paper)
+{
+    const std::optional<QSizeF> realMm = PaperSizeMm(paper);
+    if (!realMm)
+        return std::nullopt;
+    const QPageSize before = printer.pageLayout().pageSize();
+    printer.setPageSize(PageOfSizeMm(*realMm));
+    return before;
 }
 
 QString NothingToPrintMessage(const TLabelPaper& paper, const SheetSelection& selection)

@@ -9,8 +9,10 @@
 #include "render/sheet_selection.h"
 
 #include <QDate>
+#include <QPageSize>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QObject;
 class QPrinter;
@@ -58,10 +60,19 @@ inline constexpr int kJobPollMs = 1000;
 QTimer* FollowJob(QObject* owner, const SentJob& job, std::function<void(const QString&)> show,
     int pollMs = kJobPollMs);
 
+// The print dialog opens on the paper's own size when the definition names
+// a unit: returns the printer's size before, to put back once the dialog has
+// closed (a sheet without a unit prints on the printer's own size). None,
+// and the printer left as it is, without a unit.
+std::optional<QPageSize> ShowPaperSize(QPrinter& printer, const TLabelPaper& paper);
+
 inline constexpr int kProgressDelayMs = 500;
 
 // The calibration comes from the printer's stored one unless useCalibration
 // is given (the calibration dialog's test print of values not yet stored).
+// A definition with a unit prints pages of its paper's size, and the
+// printer's queue is asked for media of that size; a queue that cannot take
+// it is the problem, and nothing is sent.
 // The progress dialog appears once the job has taken progressDelayMs.
 WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, SheetDocument document,
     const std::optional<Calibration>& useCalibration = std::nullopt,

@@ -115,8 +115,7 @@ PageChoice PageForSheet(const TLabelPaper& paper)
     const auto isPaperLength = [](qreal mm) { return mm >= kMinPaperMm && mm <= kMaxPaperMm; };
     if (!isPaperLength(realMm->width()) || !isPaperLength(realMm->height()))
         return {QPageSize(QPageSize::A4),
-            QStringLiteral("the paper's size %1 x %2 mm cannot be a page (each 1 to 10000 mm); "
-                           "give --paper")
+            QStringLiteral("the paper's size %1 x %2 mm cannot be a page (each 1 to 10000 mm)")
                 .arg(realMm->width())
                 .arg(realMm->height())};
     // Exact: a near standard size would move the sheet's edge.
@@ -286,7 +285,7 @@ CliResult RunPdf(const QStringList& arguments)
     if (papers.isEmpty()) {
         const PageChoice own = PageForSheet(definition->paper);
         if (!own.problem.isEmpty())
-            return Failed(result, own.problem);
+            return Failed(result, own.problem + QStringLiteral("; give --paper"));
         page = own.size;
     }
     document.paper = QPageLayout(page, QPageLayout::Portrait, QMarginsF());
@@ -329,11 +328,24 @@ CliResult RunPrint(const QStringList& arguments, const LiveOutput& live)
     document.calibration = stored.calibration;
     ApplyCalibrationOptions(parsed, document.calibration);
     document.paper = PrinterPaper(*printer);
+    QList<QPair<QByteArray, QByteArray>> options;
+    if (const std::optional<QSizeF> realMm = PaperSizeMm(definition->paper)) {
+        const PageChoice own = PageForSheet(definition->paper);
+        if (!own.problem.isEmpty())
+            return Failed(result, own.problem);
+        document.paper = QPageLayout(own.size, QPageLayout::Portrait, QMarginsF());
+        const PaperMedia media = MediaForPaperOn(*printer, *realMm);
+        if (media.problem)
+            return Failed(result,
+                QStringLiteral("cannot print on %1: %2")
+                    .arg(*printer, PrintProblemText(*media.problem)));
+        options.append({"media", media.media});
+    }
     result.err += PastDateWarning(document);
     const PdfResult made = MakeSheetPdf(document);
     if (const QString problem = PdfProblemText(made); !problem.isEmpty())
         return Failed(result, problem);
-    const SubmitResult submitted = SubmitPdf({*printer, document.title, made.pdf, {}});
+    const SubmitResult submitted = SubmitPdf({*printer, document.title, made.pdf, options});
     if (submitted.jobId == 0)
         return Failed(result,
             QStringLiteral("cannot print on %1: %2")

@@ -70,6 +70,10 @@ QString PrintProblemText(const PrintProblem& problem)
         return QStringLiteral("there is no default printer");
     case PrintProblemKind::JobStateUnknown:
         return QStringLiteral("the print scheduler did not tell the job's state");
+    case PrintProblemKind::PaperSizeNotTaken:
+        return QStringLiteral("printer '%1' takes no paper of %2 x %3 mm: it offers no such size "
+                              "and no range of custom sizes that holds it")
+            .arg(problem.printer, Shortest(problem.x), Shortest(problem.y));
     case PrintProblemKind::CopiesNotMade:
         return problem.detail.isEmpty()
             ? QStringLiteral("the copies could not be made: the drawn sheet has no page")

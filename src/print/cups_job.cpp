@@ -1,5 +1,8 @@
 #include "print/cups_job.h"
 
+#include "print/media_choice.h"
+
+#include <QList>
 #include <QThread>
 #include <cups/cups.h>
 #include <memory>
@@ -117,7 +120,56 @@ std::optional<ipp_jstate_t> JobState(
     return static_cast<ipp_jstate_t>(ippGetInteger(state, 0));
 }
 
+// The media the printer's queue advertises, with the sizes their keywords
+// name; keywords that name no size are left out.
+std::optional<QList<AdvertisedMedia>> AdvertisedMediaOf(
+    const QString& printer, std::optional<PrintProblem>& problem)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+        "/printers/%s", printer.toUtf8().constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+        "media-supported");
+    const IppPointer answer(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"), &ippDelete);
+    if (!answer || !Succeeded(cupsLastError())) {
+        problem = LastCupsProblem(printer);
+        return std::nullopt;
+    }
+    QList<AdvertisedMedia> advertised;
+    ipp_attribute_t* media = ippFindAttribute(answer.get(), "media-supported", IPP_TAG_ZERO);
+    for (int i = 0; media && i < ippGetCount(media); ++i) {
+        const char* keyword = ippGetString(media, i, nullptr);
+        if (const pwg_media_t* size = keyword ? pwgMediaForPWG(keyword) : nullptr) {
+            // PWG sizes are in hundredths of a millimetre.
+            advertised.append(
+                {QByteArray(keyword), QSizeF(size->width / 100.0, size->length / 100.0)});
+        }
+    }
+    return advertised;
+}
+
 } // namespace
+
+PaperMedia MediaForPaperOn(const QString& printer, QSizeF paperMm)
+{
+    PaperMedia chosen;
+    const std::optional<QList<AdvertisedMedia>> advertised
+        = AdvertisedMediaOf(printer, chosen.problem);
+    if (!advertised)
+        return chosen;
+    if (std::optional<QByteArray> media = MediaForPaper(paperMm, QueueMediaFrom(*advertised))) {
+        chosen.media = *media;
+        return chosen;
+    }
+    PrintProblem problem = ProblemOfKind(PrintProblemKind::PaperSizeNotTaken);
+    problem.printer = printer;
+    problem.x = paperMm.width();
+    problem.y = paperMm.height();
+    chosen.problem = problem;
+    return chosen;
+}
 
 SubmitResult SubmitPdf(const CupsJob& job, const SendProgress& progress)
 {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -38,6 +39,16 @@ SubmitResult SubmitPdf(const CupsJob& job, const SendProgress& progress = {});
 // The name of the default printer, or nothing when there is none (or no
 // scheduler answers); why is then in problem.
 std::optional<QString> DefaultPrinterName(PrintProblem& problem);
+
+struct PaperMedia {
+    QByteArray media; // the value of the job's media option
+    std::optional<PrintProblem> problem;
+};
+
+// Asks the printer's queue which media it takes and chooses the one for
+// paper of that size (see MediaForPaper). A queue that cannot take the
+// size is a PaperSizeNotTaken problem, found before any job is made.
+PaperMedia MediaForPaperOn(const QString& printer, QSizeF paperMm);
 
 enum class JobEnd { Completed, Aborted, Cancelled };
 

@@ -13,6 +13,7 @@ namespace labelon {
 struct PrintModule {
     SubmitResult (*submitPdf)(const CupsJob& job, const SendProgress& progress);
     std::optional<QString> (*defaultPrinterName)(PrintProblem& problem);
+    PaperMedia (*mediaForPaperOn)(const QString& printer, QSizeF paperMm);
     JobOutcome (*checkJob)(int jobId);
     JobOutcome (*waitForJob)(int jobId, int pollMs);
     PdfResult (*repeatFirstPage)(

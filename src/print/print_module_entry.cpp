@@ -5,6 +5,7 @@ extern "C" __attribute__((visibility("default"))) const labelon::PrintModule*
 labelon_print_module()
 {
     static const labelon::PrintModule module {&labelon::SubmitPdf, &labelon::DefaultPrinterName,
-        &labelon::CheckJob, &labelon::WaitForJob, &labelon::RepeatFirstPage};
+        &labelon::MediaForPaperOn, &labelon::CheckJob, &labelon::WaitForJob,
+        &labelon::RepeatFirstPage};
     return &module;
 }

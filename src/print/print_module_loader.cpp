@@ -59,6 +59,13 @@ std::optional<QString> DefaultPrinterName(PrintProblem& problem)
     return std::nullopt;
 }
 
+PaperMedia MediaForPaperOn(const QString& printer, QSizeF paperMm)
+{
+    if (const PrintModule* module = Module().functions)
+        return module->mediaForPaperOn(printer, paperMm);
+    return {{}, NotLoaded()};
+}
+
 JobOutcome CheckJob(int jobId)
 {
     if (const PrintModule* module = Module().functions)

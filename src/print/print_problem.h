@@ -28,6 +28,7 @@ enum class PrintProblemKind {
     PrinterRefused,       // printer; detail: the scheduler's own words
     NoDefaultPrinter,     //
     JobStateUnknown,      // the scheduler answered without the job's state
+    PaperSizeNotTaken,    // printer; x, y: the paper's width and height in mm
     // The pages of a document (detail: the PDF library's reason).
     CopiesNotMade,
     // The window's printing module, labelon-print.so (detail: what loading it met).
@@ -72,6 +73,7 @@ inline constexpr PrintProblemKind kEveryPrintProblemKind[] = {
     PrintProblemKind::PrinterRefused,
     PrintProblemKind::NoDefaultPrinter,
     PrintProblemKind::JobStateUnknown,
+    PrintProblemKind::PaperSizeNotTaken,
     PrintProblemKind::CopiesNotMade,
     PrintProblemKind::PrintingModuleNotLoaded,
 };

@@ -102,6 +102,7 @@ TEST(WindowWords, EveryPrintProblemIsJapaneseAndNamesItsDetails)
         {PrinterRefused, {printer, detail}},
         {NoDefaultPrinter, {}},
         {JobStateUnknown, {}},
+        {PaperSizeNotTaken, {printer, QStringLiteral("80 × -1.5 mm")}},
         {CopiesNotMade, {detail}},
         {PrintingModuleNotLoaded, {detail}},
     };

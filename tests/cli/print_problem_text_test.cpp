@@ -56,6 +56,9 @@ TEST(PrintProblemText, EachKindNamesItsCause)
         {PrinterRefused, {QStringLiteral("refused the job"), denied}},
         {NoDefaultPrinter, {QStringLiteral("there is no default printer")}},
         {JobStateUnknown, {QStringLiteral("did not tell the job's state")}},
+        {PaperSizeNotTaken,
+            {QStringLiteral("printer 'office' takes no paper of 80 x 0 mm"),
+                QStringLiteral("no range of custom sizes")}},
         {CopiesNotMade, {QStringLiteral("the copies could not be made"), denied}},
         {PrintingModuleNotLoaded, {QStringLiteral("labelon-print.so could not be loaded"), denied}},
     };

@@ -53,6 +53,16 @@ TEST_F(NoScheduler, AJobCheckedOnceHasNoEndAndSaysWhy)
     EXPECT_EQ(outcome.problem->kind, PrintProblemKind::SchedulerUnreachable);
 }
 
+TEST_F(NoScheduler, NoMediaIsChosenAndTheProblemSaysWhy)
+{
+    const PaperMedia chosen = MediaForPaperOn(QStringLiteral("roll"), QSizeF(62, 29));
+    EXPECT_TRUE(chosen.media.isEmpty());
+    ASSERT_TRUE(chosen.problem.has_value());
+    EXPECT_EQ(chosen.problem->kind, PrintProblemKind::SchedulerUnreachable);
+    EXPECT_EQ(chosen.problem->server, QStringLiteral("127.0.0.1:1"));
+    EXPECT_EQ(chosen.problem->printer, QStringLiteral("roll"));
+}
+
 TEST_F(NoScheduler, NoDefaultPrinterSaysWhy)
 {
     // libcups looks for a default in the user's own settings first, and

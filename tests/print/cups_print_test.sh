@@ -2,10 +2,12 @@
 # Prints through a real CUPS scheduler: a private one, with its own folders
 # and a random free port (never the system's, never another run's), and a
 # PDF queue. Checks what labelon-cli print says and what comes out: the job's
-# number, one page per copy, the printer's calibration applied, and an honest
-# failure when the queue rejects jobs, when a waited-for job is cancelled and
-# when the scheduler is gone. Given the GUI test program, it also runs its
-# FollowedJob tests (the window following a job to its end) with these queues.
+# number, one page per copy, the printer's calibration applied, the media of
+# a label's own size asked of the queue, and an honest failure when the queue
+# rejects jobs or cannot take the label's size, when a waited-for job is
+# cancelled and when the scheduler is gone. Given the GUI test program, it
+# also runs its FollowedJob tests (the window following a job to its end) and
+# its WindowMedia tests (the window's media) with these queues.
 #   cups_print_test.sh LABELON_CLI SHEET [APP_TESTS]
 # Exits 77 (skipped, with the reason on stdout) where no scheduler can run.
 set -euo pipefail
@@ -254,7 +256,104 @@ run print --printer "$broken" --wait "$sheet"
 check "job failed by the printer: exit status" "$status" 1
 check "job failed by the printer: says how it ended" "$(grep -cE 'was (aborted|cancelled)' "$work/stderr")" 1
 
-# 6. The window follows its job: to completion, to an aborted job, and on a
+# 6. A label whose definition names a unit: the queue is asked for media of
+# its size, and a queue that cannot take that size gets no job at all.
+# The media a job was given, as the scheduler keeps it; empty for none.
+job_media() { # job
+    cat >"$work/media.test" <<'TEST'
+{
+    OPERATION Get-Job-Attributes
+    GROUP operation-attributes-tag
+    ATTR charset attributes-charset utf-8
+    ATTR naturalLanguage attributes-natural-language en
+    ATTR uri job-uri $uri
+    ATTR keyword requested-attributes media
+    DISPLAY media
+}
+TEST
+    # ipptool shows a table: the attribute's name, a rule, then its value.
+    ipptool "ipp://$CUPS_SERVER/jobs/$1" "$work/media.test" | awk 'NR == 3 { print $1 }'
+}
+page_size() { pdfinfo "$1" | awk '/^Page size:/ { print $3, $5 }'; }
+# within_a_point "W H" WIDTH_PT HEIGHT_PT: cups-pdf's Ghostscript makes pages
+# of whole points, dropping the fraction, so less than a point either way.
+within_a_point() {
+    echo "$1 $2 $3" | awk '{ dw = $1 - $3; dh = $2 - $4; if (dw < 0) dw = -dw; if (dh < 0) dh = -dh
+        print (dw < 1 && dh < 1) ? "yes" : "no: " $1 " x " $2 }'
+}
+# A 62 x 29 mm roll label in millimetres; $2 is its unit line (none for no unit).
+roll_label() { # file unit-line
+    printf '\xef\xbb\xbf[LabelPaper]\nfont_name = Noto Sans CJK JP\n%s\n' "$2" >"$1"
+    printf '%s\n' 'width = 62
+height = 29
+top_margin = 0
+left_margin = 0
+label_width = 62
+label_height = 29
+columns = 1
+rows = 1
+column_margin = 0
+row_margin = 0
+[LabelString0]
+caption = 賞味期限
+font_height = 8
+top = 2
+bottom = 10
+left = 2
+right = 58' >>"$1"
+}
+roll_label "$work/roll.txt" 'unit = mm'
+roll_label "$work/roll-no-unit.txt" ''
+
+rm -f "$work"/out/*.pdf
+run print --printer "$queue" --wait "$work/roll.txt"
+check "a roll label: exit status" "$status" 0
+job=$(head -n 1 "$work/stdout")
+check "a roll label: the job asks for a custom size of the label's" "$(job_media "$job")" \
+    "Custom.62x29mm"
+pdf=$(newest_pdf)
+check "a roll label: the printed page is 62 x 29 mm" \
+    "$( [ -n "$pdf" ] && within_a_point "$(page_size "$pdf")" 175.75 82.20)" yes
+check "a roll label: one page" "$( [ -n "$pdf" ] && pages_of "$pdf")" 1
+
+run print --printer "$queue" --wait "$work/roll-no-unit.txt"
+check "no unit: exit status" "$status" 0
+check "no unit: the job asks for no media" "$(job_media "$(head -n 1 "$work/stdout")")" ""
+
+# A queue of named sizes only (cups-pdf's PPD without its custom size).
+sized="$queue-sized"
+sed -e '/^\*CustomPageSize True/,/^\*End/d' -e '/^\*ParamCustomPageSize/d' \
+    -e '/^\*VariablePaperSize/d' -e '/^\*MaxMedia/d' -e '/AnySetup \*CustomPageSize/d' \
+    "$ppd" >"$work/sized.ppd"
+lpadmin -p "$sized" -v "cups-pdf:/$sized" -P "$work/sized.ppd" -E 2>/dev/null
+run print --printer "$sized" "$work/roll.txt"
+check "a queue without the size: exit status" "$status" 1
+check "a queue without the size: names the size and the queue" \
+    "$(grep -c "printer '$sized' takes no paper of 62 x 29 mm" "$work/stderr")" 1
+check "a queue without the size: no job number" "$(wc -c <"$work/stdout")" 0
+check "a queue without the size: no job was made" "$(lpstat -W all -o "$sized" | wc -l)" 0
+run print --printer "$sized" --alignment "$work/roll.txt"
+check "a queue without the size: the alignment sheet is refused too" "$status" 1
+
+# A label printer's queue (held, so that its driver never runs) gets its own
+# name for the label's size, not a custom size.
+if [ -x /usr/lib/cups/driver/ptouch ]; then
+    labeller="$queue-labeller"
+    /usr/lib/cups/driver/ptouch cat ptouch:0/ppd/ptouch-driver/Brother-QL-570-ptouch-ql.ppd \
+        >"$work/labeller.ppd"
+    lpadmin -p "$labeller" -v "cups-pdf:/$labeller" -P "$work/labeller.ppd" -E 2>/dev/null
+    cupsdisable "$labeller"
+    run print --printer "$labeller" "$work/roll.txt"
+    check "a label printer: exit status" "$status" 0
+    # The driver's 62x29mm page is 176 x 82 points; the scheduler names it so.
+    check "a label printer: the queue's own 62 x 29 mm" \
+        "$(job_media "$(head -n 1 "$work/stdout")")" "custom_62.09x28.93mm_62.09x28.93mm"
+    cancel -a "$labeller"
+else
+    echo "not checked: a label printer's named size (printer-driver-ptouch is not installed)"
+fi
+
+# 7. The window follows its job: to completion, to an aborted job, and on a
 # printer that stops (the scheduler's default when a backend fails) until
 # the job is cancelled.
 if [ -n "$app_tests" ]; then
@@ -272,10 +371,15 @@ if [ -n "$app_tests" ]; then
     check "the window follows its jobs: none skipped" "$(grep -c '\[  SKIPPED \]' "$work/followed")" 0
     cancel -a "$stopping" 2>/dev/null || true
     rm -f "$failing_backend"
+    if LABELON_TEST_QUEUE="$queue" LABELON_TEST_SIZED_QUEUE="$sized" QT_QPA_PLATFORM=offscreen \
+        "$app_tests" --gtest_filter='WindowMedia.*' >"$work/media" 2>&1; then status=0; else status=$?; fi
+    check "the window asks for the label's media (WindowMedia tests)" "$status" 0
+    [ "$status" -eq 0 ] || cat "$work/media"
+    check "the window asks for the label's media: none skipped" "$(grep -c '\[  SKIPPED \]' "$work/media")" 0
 fi
 rm -f "$broken_conf"
 
-# 7. A scheduler that goes away while a job is waited for, and before one is sent.
+# 8. A scheduler that goes away while a job is waited for, and before one is sent.
 cupsdisable "$queue"
 "$cli" print --printer "$queue" --wait "$sheet" >"$work/waited" 2>"$work/waited.err" &
 waiter=$!

@@ -27,6 +27,7 @@ TEST(PrintModuleMissing, EveryCallSaysTheModuleWasNotLoaded)
     EXPECT_FALSE(DefaultPrinterName(none).has_value());
     ExpectModuleNotLoaded(none);
 
+    ExpectModuleNotLoaded(MediaForPaperOn(QStringLiteral("office"), {62, 29}).problem);
     ExpectModuleNotLoaded(CheckJob(1).problem);
     ExpectModuleNotLoaded(WaitForJob(1, 10).problem);
 
