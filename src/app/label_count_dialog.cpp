@@ -19,7 +19,7 @@ std::optional<int> AskLabelCount(QWidget* parent, const SheetSelection& firstShe
 {
     QInputDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("枚数を指定して印刷"));
-    dialog.setLabelText(QStringLiteral("印刷するラベルの枚数:\n"
+    dialog.setLabelText(QStringLiteral("印刷するラベルの枚数：\n"
                                        "選んだ最初のラベルから行ごとに印刷し、"
                                        "続く用紙は 1 枚目のラベルから印刷します。"));
     dialog.setInputMode(QInputDialog::IntInput);
