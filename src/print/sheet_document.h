@@ -1,5 +1,6 @@
 // The document of one job, for a printer or a PDF file: the sheet (or the
-// alignment sheet) drawn once with a calibration, then one page per copy.
+// alignment sheet) drawn once with a calibration, then one page per copy;
+// or the sheets of a number of labels, each kind of sheet drawn once.
 #pragma once
 
 #include "definition/label_definition.h"

@@ -18,9 +18,9 @@ struct CountedSheets {
     std::int64_t Pages() const { return 1 + fullSheets + (last ? 1 : 0); }
 };
 
-// count labels from the chosen labels of firstSheet on. A sheet without
-// labels, or a first sheet without a chosen label, has nothing to count on:
-// every page would be blank, which printing refuses before asking for this.
+// count labels from the chosen labels of firstSheet on. A first sheet
+// without a chosen label would come out blank (printing refuses it before
+// asking for a count); a sheet without labels takes none of the count.
 CountedSheets SheetsForCount(const SheetSelection& firstSheet, std::int64_t count);
 
 // The most labels that fit on pages pages from the chosen labels of firstSheet on.
