@@ -2,6 +2,7 @@
 
 #include "app/error_reporting.h"
 #include "app/japanese.h"
+#include "app/label_count_dialog.h"
 #include "app/message_box.h"
 #include "app/sheet_view.h"
 #include "app/window_calibration.h"
@@ -15,6 +16,7 @@
 #include "definition/text_file.h"
 #include "editor/definition_editor.h"
 #include "options/options_dialog.h"
+#include "render/counted_labels.h"
 #include "render/sheet_preview.h"
 #include "render/sheet_printer.h"
 #include "render/wide_text_problems.h"
@@ -38,6 +40,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace labelon {
@@ -237,6 +240,8 @@ void TForm1::createMenu()
     mOption = menuBar()->addAction(QStringLiteral("オプション"), this, &TForm1::mOptionClick);
     mEdit = menuBar()->addAction(QStringLiteral("編集"), this, &TForm1::mEditClick);
     mCalibrate = menuBar()->addAction(QStringLiteral("位置調整"), this, &TForm1::mCalibrateClick);
+    mPrintCount = menuBar()->addAction(
+        QStringLiteral("枚数を指定して印刷…"), this, &TForm1::mPrintCountClick);
     // The menu texts stay as they are; the keys work from anywhere in the window.
     mPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -363,14 +368,19 @@ bool TForm1::refuseNothingToPrint(const TLabelPaper& paper)
     return true;
 }
 
+bool TForm1::confirmDate(const TLabelDefinition& definition)
+{
+    if (m_dateIgnored && !definition.date.valid && !m_askYesNo(IgnoredDateQuestion()))
+        return false;
+    return !definition.date.valid || m_options.printDate >= m_today()
+        || m_askYesNo(PastDateQuestion(m_options.printDate));
+}
+
 void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
 {
     if (refuseNothingToPrint(definition.paper))
         return;
-    if (m_dateIgnored && !definition.date.valid && !m_askYesNo(IgnoredDateQuestion()))
-        return;
-    if (definition.date.valid && m_options.printDate < m_today()
-        && !m_askYesNo(PastDateQuestion(m_options.printDate)))
+    if (!confirmDate(definition))
         return;
     if (NeedsCopiesConfirmation(definition.paper, copies, m_options.selection)
         && !m_askQuestion({QStringLiteral("ラベルの個別印刷が指定されてます\n"
@@ -381,12 +391,22 @@ void TForm1::PrintLabels(const TLabelDefinition& definition, int copies)
     SheetDocument document;
     document.definition = definition;
     document.printDate = m_options.printDate;
-    document.isSelected = [selection = m_options.selection](int column, int row) {
-        return selection.IsSelected(column, row);
-    };
+    document.isSelected = [selection = m_options.selection](
+                              int column, int row) { return selection.IsSelected(column, row); };
     document.copies = copies;
     printDocument(std::move(document));
     Printer().setCopyCount(copies); // the dialog offers the same count next time
+}
+
+void TForm1::PrintLabelCount(const TLabelDefinition& definition, int count)
+{
+    if (refuseNothingToPrint(definition.paper) || !confirmDate(definition))
+        return;
+    SheetDocument document;
+    document.definition = definition;
+    document.printDate = m_options.printDate;
+    PrintCountedSheets(document, SheetsForCount(m_options.selection, count));
+    printDocument(std::move(document));
 }
 
 void TForm1::printDocument(SheetDocument document, const std::optional<Calibration>& calibration)
@@ -424,15 +444,22 @@ void TForm1::mCalibrateClick()
         m_showMessage({outcome.problem, ApplicationCaption(), MessageIcon::Error});
 }
 
-void TForm1::mPrintClick()
+bool TForm1::choosePrinter(bool offerCopies)
 {
-    // Nothing to print: say so before the user has chosen a printer.
-    if (refuseNothingToPrint(m_currentDefinition.paper))
-        return;
     if (!m_printDialog) {
         m_printDialog = new QPrintDialog(&Printer(), this);
         OfferOnlyWhatPrintingDoes(*m_printDialog);
         UnfoldOptions(*m_printDialog);
+    }
+    // A number of labels is printed once: copies would print over the same first sheet again.
+    const int copiesBefore = Printer().copyCount();
+    if (!offerCopies)
+        Printer().setCopyCount(1);
+    // The dialog's own field keeps what it showed last, which may be the count's single copy.
+    QSpinBox* copies = m_printDialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+    if (copies) {
+        copies->setValue(Printer().copyCount());
+        copies->setEnabled(offerCopies);
     }
     // A sheet with a unit prints at its own size whatever the dialog ends on,
     // so the size it shows is put back for sheets without one.
@@ -441,11 +468,34 @@ void TForm1::mPrintClick()
     const bool accepted = m_printDialog->exec() == QDialog::Accepted;
     if (printersSize)
         Printer().setPageSize(*printersSize);
-    if (!accepted)
+    if (copies)
+        copies->setEnabled(true);
+    if (!offerCopies)
+        Printer().setCopyCount(copiesBefore); // 印刷 offers its own count again
+    if (accepted)
+        updateCalibrationStatus();
+    return accepted;
+}
+
+void TForm1::mPrintClick()
+{
+    // Nothing to print: say so before the user has chosen a printer.
+    if (refuseNothingToPrint(m_currentDefinition.paper))
         return;
-    updateCalibrationStatus();
+    if (!choosePrinter(true))
+        return;
     const int copies = Printer().copyCount();
     runReportingErrors([&] { PrintLabels(m_currentDefinition, copies); });
+}
+
+void TForm1::mPrintCountClick()
+{
+    if (refuseNothingToPrint(m_currentDefinition.paper))
+        return;
+    const std::optional<int> count = AskLabelCount(this, m_options.selection);
+    if (!count || !choosePrinter(false))
+        return;
+    runReportingErrors([&] { PrintLabelCount(m_currentDefinition, *count); });
 }
 
 QFileDialog& TForm1::OpenDialog()

@@ -1,8 +1,8 @@
 // The main window: the view of the sheet, the menu commands Print, Open,
-// Options (with Ctrl+P, Ctrl+O and Ctrl+Q to close), 編集 (the editor) and
-// 位置調整 (calibration), a definition file dropped from the file manager, a
-// status bar with the file, the print date and the labels to print, and its
-// place, size and zoom remembered between runs.
+// Options (with Ctrl+P, Ctrl+O and Ctrl+Q to close), 編集 (the editor),
+// 位置調整 (calibration) and 枚数を指定して印刷 (a number of labels), a definition file dropped
+// from the file manager, a status bar with the file, the print date and the labels to print, and
+// its place, size and zoom remembered between runs.
 #pragma once
 
 #include "definition/label_definition.h"
@@ -59,6 +59,9 @@ public:
     // Prints on the printer chosen last in the print dialog, asking first
     // when several copies would leave labels out.
     void PrintLabels(const TLabelDefinition& definition, int copies);
+    // Prints count labels on the printer chosen last: the chosen labels of
+    // the sheet in the view first, then every label of each further sheet.
+    void PrintLabelCount(const TLabelDefinition& definition, int count);
     // The printer of the print dialog, made on first use and kept.
     QPrinter& Printer();
     // The file dialog of the Open command, made on first use and kept, so
@@ -99,6 +102,7 @@ public:
     QAction* mOption;
     QAction* mEdit;
     QAction* mCalibrate;
+    QAction* mPrintCount;
     QAction* mClose;                                 // Ctrl+Q only, not in the menu bar
     CalibrationDialog* CalibrationDialog1 = nullptr; // while 位置調整 is open
 
@@ -119,6 +123,12 @@ private:
     void mOptionClick();
     void mEditClick();
     void mCalibrateClick();
+    void mPrintCountClick();
+    // Shows the print dialog; copies are offered only where they make sense.
+    // True when the user chose to print.
+    bool choosePrinter(bool offerCopies);
+    // The questions printing asks about the date; true to go on.
+    bool confirmDate(const TLabelDefinition& definition);
     // Prints on the printer of the print dialog and says in the status bar
     // how it went; calibration replaces the printer's stored one.
     void printDocument(

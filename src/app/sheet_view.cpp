@@ -1,5 +1,6 @@
 #include "app/sheet_view.h"
 
+#include "definition/paper_unit.h"
 #include "options/print_options.h"
 #include "render/sheet_geometry.h"
 #include "render/sheet_preview.h"
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -45,6 +47,15 @@ int ScrollToShow(int value, double start, double end, int room)
 
 } // namespace
 
+std::optional<double> RealSizeZoom(double millimetresPerUnit, QSizeF physicalDotsPerInch)
+{
+    const double dotsPerInch = (physicalDotsPerInch.width() + physicalDotsPerInch.height()) / 2;
+    if (!(millimetresPerUnit > 0) || !(physicalDotsPerInch.width() > 0)
+        || !(physicalDotsPerInch.height() > 0) || !std::isfinite(dotsPerInch))
+        return std::nullopt;
+    return millimetresPerUnit * dotsPerInch / 25.4;
+}
+
 SheetView::SheetView(TPrintOptions& options, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_options(options)
@@ -62,6 +73,9 @@ SheetView::SheetView(TPrintOptions& options, QWidget* parent)
         {QKeySequence(Qt::CTRL | Qt::Key_0)}, &SheetView::ZoomToStandard);
     m_zoomFit = makeZoomAction(QStringLiteral("シート全体を表示"),
         {QKeySequence(Qt::CTRL | Qt::Key_9)}, &SheetView::ZoomToFit);
+    m_zoomRealSize = makeZoomAction(QStringLiteral("実寸 (用紙の単位と画面の大きさから)"),
+        {QKeySequence(Qt::CTRL | Qt::Key_1)}, &SheetView::ZoomToRealSize);
+    m_zoomRealSize->setEnabled(false); // until a sheet with a unit is shown
 }
 
 QAction* SheetView::makeZoomAction(
@@ -77,7 +91,7 @@ QAction* SheetView::makeZoomAction(
 
 QList<QAction*> SheetView::ZoomActions() const
 {
-    return {m_zoomIn, m_zoomOut, m_zoomStandard, m_zoomFit};
+    return {m_zoomIn, m_zoomOut, m_zoomStandard, m_zoomFit, m_zoomRealSize};
 }
 
 void SheetView::ShowSheet(const TLabelDefinition& definition)
@@ -96,6 +110,7 @@ void SheetView::ShowSheet(const TLabelDefinition& definition)
         setZoom(m_zoom, {}); // kept within what this sheet allows
     else
         applyDefaultZoom();
+    m_zoomRealSize->setEnabled(realSizeZoom().has_value());
     updateScrollBars();
     Redraw();
 }
@@ -170,6 +185,22 @@ void SheetView::ZoomToStandard()
 void SheetView::ZoomToFit()
 {
     ChooseZoom(FitZoom());
+}
+
+std::optional<double> SheetView::realSizeZoom() const
+{
+    const std::optional<double> millimetres = MillimetresPerUnit(m_definition.paper.unit);
+    const QScreen* shownOn = screen();
+    if (!m_hasSheet || !millimetres || !shownOn)
+        return std::nullopt;
+    return RealSizeZoom(
+        *millimetres, QSizeF(shownOn->physicalDotsPerInchX(), shownOn->physicalDotsPerInchY()));
+}
+
+void SheetView::ZoomToRealSize()
+{
+    if (const std::optional<double> zoom = realSizeZoom())
+        ChooseZoom(*zoom);
 }
 
 QSizeF SheetView::contentSize() const

@@ -10,6 +10,7 @@
 #include "render/sheet_selection.h"
 
 #include <QAbstractScrollArea>
+#include <QSizeF>
 #include <optional>
 
 class QAction;
@@ -25,6 +26,13 @@ inline constexpr double kZoomStep = 1.25;
 // whole sheet at least 16 pixels, at most 2^28).
 inline constexpr double kLargestZoom = 64;
 inline constexpr double kSmallestZoom = 16.0 / 2147483647.0;
+
+// The zoom (device-independent pixels per unit) that shows a length at its
+// real size on a screen of the given physical dots per inch (as QScreen
+// gives them, in device-independent pixels). The view has one zoom for
+// both directions, so a screen whose dots are not square gets their mean;
+// none where the screen does not know its size.
+std::optional<double> RealSizeZoom(double millimetresPerUnit, QSizeF physicalDotsPerInch);
 
 class SheetView : public QAbstractScrollArea {
     Q_OBJECT
@@ -50,6 +58,9 @@ public:
     void ZoomOut();
     void ZoomToStandard();
     void ZoomToFit();
+    // The sheet at its real size on this screen; only for a sheet whose
+    // definition names its unit.
+    void ZoomToRealSize();
     // The zoom at which the whole sheet fits without scroll bars.
     double FitZoom() const;
     double MinimumZoom() const;
@@ -89,6 +100,7 @@ private:
     QAction* makeZoomAction(
         const QString& text, const QList<QKeySequence>& keys, void (SheetView::*command)());
     void applyDefaultZoom();
+    std::optional<double> realSizeZoom() const;
     void setZoom(double pixelsPerUnit, QPointF anchor);
     void updateScrollBars();
     QPointF unitsAt(QPointF viewportPoint) const;
@@ -117,6 +129,7 @@ private:
     QAction* m_zoomOut;
     QAction* m_zoomStandard;
     QAction* m_zoomFit;
+    QAction* m_zoomRealSize;
 };
 
 } // namespace labelon

@@ -109,7 +109,7 @@ WindowPrintOutcome PrintFromWindow(QWidget* parent, const QPrinter& printer, She
         return Failed(*made.copiesProblem);
     if (!made.problem.isEmpty())
         return Failed(made.problem);
-    const int pages = std::max(document.copies, 1);
+    const int pages = static_cast<int>(PageCount(document));
 
     if (!file.isEmpty()) {
         if (const QString problem = WriteFile(file, made.pdf); !problem.isEmpty())

@@ -26,6 +26,12 @@ const QString kSheetOptions = QStringLiteral(
     "  --start N           leave out the labels before the N-th, counted from 1 row\n"
     "                      by row (a sheet used in part)\n");
 
+const QString kCountOption = QStringLiteral(
+    "  --count N           print N labels row by row instead of copies: the labels\n"
+    "                      of the first sheet from --start on (less those of\n"
+    "                      --skip), then every label of each further sheet; not\n"
+    "                      with --copies or --alignment\n");
+
 const QString kCalibrationOptions = QStringLiteral(
     "  --offset X,Y        move everything X mm right and Y mm down (-50 to 50)\n"
     "  --scale SX,SY       stretch across and down, in percent (90 to 110)\n"
@@ -70,9 +76,10 @@ std::vector<Command> MakeCommands()
                 + kSheetOptions,
             WithoutLiveOutput<RunPng>, DrawsAlways},
         {QStringLiteral("pdf"),
-            QStringLiteral("pdf [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--start N] [--copies N]\n"
-                           "    [--paper A4|Letter|WxHmm] [--calibration PRINTER]\n"
-                           "    [--offset X,Y] [--scale SX,SY] [--alignment] -o OUT.pdf FILE"),
+            QStringLiteral(
+                "pdf [--date YYYY-MM-DD] [--skip ROW,COLUMN]... [--start N]\n"
+                "    [--copies N | --count N] [--paper A4|Letter|WxHmm] [--calibration PRINTER]\n"
+                "    [--offset X,Y] [--scale SX,SY] [--alignment] -o OUT.pdf FILE"),
             QStringLiteral("write the sheet as PDF, one page per copy"),
             QStringLiteral(
                 "Writes the sheet as it would be printed, texts only, one page per copy.\n"
@@ -81,12 +88,13 @@ std::vector<Command> MakeCommands()
                 "  --paper SIZE        A4 (the default), Letter or WIDTHxHEIGHTmm; the file's\n"
                 "                      paper is stretched over the whole page\n"
                 "  --calibration NAME  apply the stored calibration of printer NAME\n")
-                + kCalibrationOptions + kSheetOptions,
+                + kCountOption + kCalibrationOptions + kSheetOptions,
             WithoutLiveOutput<RunPdf>, DrawsAlways},
         {QStringLiteral("print"),
-            QStringLiteral("print [--printer NAME] [--date YYYY-MM-DD] [--skip ROW,COLUMN]...\n"
-                           "      [--start N] [--copies N] [--offset X,Y] [--scale SX,SY] [--alignment]\n"
-                           "      [--wait] FILE"),
+            QStringLiteral(
+                "print [--printer NAME] [--date YYYY-MM-DD] [--skip ROW,COLUMN]...\n"
+                "      [--start N] [--copies N | --count N] [--offset X,Y] [--scale SX,SY]\n"
+                "      [--alignment] [--wait] FILE"),
             QStringLiteral("print the sheet, one page per copy"),
             QStringLiteral(
                 "Prints the sheet through CUPS, texts only, one page per copy, with the\n"
@@ -94,7 +102,7 @@ std::vector<Command> MakeCommands()
                 "  --printer NAME      the printer (default: the system's default)\n"
                 "  --copies N          the number of pages (default 1)\n"
                 "  --wait              wait for the job to end; exit 0 only when it completed\n")
-                + kCalibrationOptions + kSheetOptions,
+                + kCountOption + kCalibrationOptions + kSheetOptions,
             RunPrint, DrawsAlways},
         {QStringLiteral("calibrate"),
             QStringLiteral("calibrate --printer NAME [--offset X,Y] [--scale SX,SY]"),

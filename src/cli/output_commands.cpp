@@ -33,12 +33,14 @@ const QString kScale = QStringLiteral("--scale");
 const QString kCalibration = QStringLiteral("--calibration");
 const QString kAlignment = QStringLiteral("--alignment");
 const QString kWait = QStringLiteral("--wait");
+const QString kCount = QStringLiteral("--count");
 
 // Everything a sheet on paper needs from the command line.
 struct SheetRequest {
     QString file;
     PrintChoice choice;
     int copies = 1;
+    std::optional<int> count; // a number of labels instead of copies of one sheet
     QString problem;
 };
 
@@ -51,6 +53,25 @@ std::optional<int> ParseCopies(const Arguments& parsed)
     if (!copies || *copies < 1 || *copies > kMostCopies)
         return std::nullopt;
     return *copies;
+}
+
+// --count N: N labels from the first chosen one on, sheet after sheet. Copies
+// would print the run again over the same partly used first sheet, and the
+// alignment sheet has no labels to count: both are refused with it.
+QString ParseCount(const Arguments& parsed, std::optional<int>& count)
+{
+    const QStringList given = parsed.values.value(kCount);
+    if (given.isEmpty())
+        return {};
+    count = ParseDecimal(given.last());
+    if (!count || *count < 1)
+        return QStringLiteral("--count takes a whole number of labels from 1, not '%1'")
+            .arg(given.last());
+    if (parsed.values.contains(kCopies))
+        return QStringLiteral("--count and --copies cannot be given together");
+    if (parsed.flags.contains(kAlignment))
+        return QStringLiteral("--count and --alignment cannot be given together");
+    return {};
 }
 
 SheetRequest ParseSheetRequest(const Arguments& parsed)
@@ -74,6 +95,8 @@ SheetRequest ParseSheetRequest(const Arguments& parsed)
                               .arg(kMostCopies);
     else
         request.copies = *copies;
+    if (request.problem.isEmpty())
+        request.problem = ParseCount(parsed, request.count);
     return request;
 }
 
@@ -139,6 +162,24 @@ QString ApplyCalibrationOptions(const Arguments& parsed, Calibration& calibratio
     }
     if (const QStringList scales = parsed.values.value(kScale); !scales.isEmpty())
         return ParseScaleOption(scales.last(), calibration);
+    return {};
+}
+
+// The sheets that --count labels take, or why they cannot be printed in one job.
+QString CountedSheetsFor(
+    const SheetRequest& request, const SheetSelection& selection, SheetDocument& document)
+{
+    if (!request.count)
+        return {};
+    const CountedSheets sheets = SheetsForCount(selection, *request.count);
+    if (sheets.Pages() > kMostCopies)
+        return QStringLiteral("--count %1 takes %2 sheets, more than %3 in one job; "
+                              "at most %4 labels fit")
+            .arg(*request.count)
+            .arg(sheets.Pages())
+            .arg(kMostCopies)
+            .arg(MostLabelsOnPages(selection, kMostCopies));
+    PrintCountedSheets(document, sheets);
     return {};
 }
 
@@ -243,7 +284,7 @@ QString JobEndText(int jobId, const JobOutcome& outcome)
 CliResult RunPdf(const QStringList& arguments)
 {
     const Arguments parsed = ParseArguments(arguments, {kAlignment},
-        {kDate, kSkip, kStart, kCopies, kPaper, kOutput, kOffset, kScale, kCalibration});
+        {kDate, kSkip, kStart, kCopies, kCount, kPaper, kOutput, kOffset, kScale, kCalibration});
     const SheetRequest request = ParseSheetRequest(parsed);
     if (!request.problem.isEmpty())
         return UsageError(request.problem);
@@ -280,6 +321,9 @@ CliResult RunPdf(const QStringList& arguments)
         !blank.isEmpty())
         return Failed(result, blank);
     SheetDocument document = DocumentFor(*definition, request, parsed, chosen.selection);
+    if (const QString problem = CountedSheetsFor(request, chosen.selection, document);
+        !problem.isEmpty())
+        return UsageErrorAfter(result, problem);
     document.calibration = calibration;
     QPageSize page = *paper;
     if (papers.isEmpty()) {
@@ -298,7 +342,7 @@ CliResult RunPdf(const QStringList& arguments)
 CliResult RunPrint(const QStringList& arguments, const LiveOutput& live)
 {
     const Arguments parsed = ParseArguments(arguments, {kAlignment, kWait},
-        {kDate, kSkip, kStart, kCopies, kPrinter, kOffset, kScale});
+        {kDate, kSkip, kStart, kCopies, kCount, kPrinter, kOffset, kScale});
     const SheetRequest request = ParseSheetRequest(parsed);
     if (!request.problem.isEmpty())
         return UsageError(request.problem);
@@ -316,6 +360,10 @@ CliResult RunPrint(const QStringList& arguments, const LiveOutput& live)
     if (const QString blank = BlankSheetText(parsed, definition->paper, chosen.selection);
         !blank.isEmpty())
         return Failed(result, blank);
+    SheetDocument document = DocumentFor(*definition, request, parsed, chosen.selection);
+    if (const QString problem = CountedSheetsFor(request, chosen.selection, document);
+        !problem.isEmpty())
+        return UsageErrorAfter(result, problem);
     QString problem;
     const std::optional<QString> printer = ChoosePrinter(parsed, problem);
     if (!printer)
@@ -324,7 +372,6 @@ CliResult RunPrint(const QStringList& arguments, const LiveOutput& live)
     if (stored.problem)
         return Failed(result, PrintProblemText(*stored.problem));
 
-    SheetDocument document = DocumentFor(*definition, request, parsed, chosen.selection);
     document.calibration = stored.calibration;
     ApplyCalibrationOptions(parsed, document.calibration);
     document.paper = PrinterPaper(*printer);

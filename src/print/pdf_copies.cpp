@@ -32,23 +32,40 @@ PdfResult CopiesNotMade(const QString& detail)
 
 PdfResult RepeatFirstPage(const QByteArray& onePage, int copies, const PageProgress& progress)
 {
-    const int pages = std::max(copies, 1);
+    return RepeatPages(onePage, {copies}, progress);
+}
+
+PdfResult RepeatPages(
+    const QByteArray& drawn, const std::vector<int>& times, const PageProgress& progress)
+{
+    const std::vector<int> kinds = times.empty() ? std::vector<int> {1} : times;
+    int pages = 0;
+    for (const int time : kinds)
+        pages += std::max(time, 1);
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processMemoryFile("sheet", onePage.constData(), static_cast<size_t>(onePage.size()));
-        const std::vector<QPDFObjectHandle>& existing = pdf.getAllPages();
-        if (existing.empty())
-            return CopiesNotMade({}); // the drawing made no page to copy
-        QPDFObjectHandle first = existing.front();
-        if (progress && !progress(1, pages) && pages > 1)
-            return {{}, JobStoppedText(), {}};
-        for (int page = 2; page <= pages; ++page) {
-            // A shallow copy: a new page dictionary whose /Contents and
-            // /Resources refer to the first page's objects.
-            pdf.addPage(pdf.makeIndirectObject(first.shallowCopy()), false);
-            if (progress && !progress(page, pages) && page < pages)
-                return {{}, JobStoppedText(), {}};
+        pdf.processMemoryFile("sheet", drawn.constData(), static_cast<size_t>(drawn.size()));
+        std::vector<QPDFObjectHandle> existing = pdf.getAllPages();
+        if (existing.size() < kinds.size())
+            return CopiesNotMade({}); // the drawing made fewer pages than asked for
+        // Every page but the first comes again after the first one's copies, in order.
+        for (std::size_t page = 1; page < existing.size(); ++page)
+            pdf.removePage(existing[page]);
+        int done = 0;
+        for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+            QPDFObjectHandle original = existing[kind];
+            if (kind > 0)
+                pdf.addPage(original, false);
+            for (int copy = 1; copy <= std::max(kinds[kind], 1); ++copy) {
+                // A shallow copy: a new page dictionary whose /Contents and
+                // /Resources refer to the drawn page's objects.
+                if (copy > 1)
+                    pdf.addPage(pdf.makeIndirectObject(original.shallowCopy()), false);
+                ++done;
+                if (progress && !progress(done, pages) && done < pages)
+                    return {{}, JobStoppedText(), {}};
+            }
         }
         return {WriteToMemory(pdf), {}, {}};
     } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace labelon {
 
@@ -22,5 +23,11 @@ struct PdfResult {
 // The first page of onePage repeated copies times (at least once). The
 // progress is told after each page; returning false stops before the next.
 PdfResult RepeatFirstPage(const QByteArray& onePage, int copies, const PageProgress& progress = {});
+
+// Each page of drawn, in order, repeated as often as times says (at least
+// once): the sheets of a job, each kind drawn once. Pages beyond those
+// times counts for are left out.
+PdfResult RepeatPages(
+    const QByteArray& drawn, const std::vector<int>& times, const PageProgress& progress = {});
 
 } // namespace labelon

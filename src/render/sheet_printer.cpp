@@ -87,11 +87,11 @@ QSizeF VisibleUnits(const QPainter& painter, const TLabelPaper& paper)
         std::ceil(std::max<qreal>(shown.bottom(), paper.height))};
 }
 
-// Begins the job, lets prepare set up the painter once, then draws the same
-// page copies times, asking the progress between pages.
-QString DrawPages(QPagedPaintDevice& device, const TLabelPaper& paper, int copies,
+// Begins the job, lets prepare set up the painter once, then draws pages
+// pages (at least one, counted from 0), asking the progress between pages.
+QString DrawPages(QPagedPaintDevice& device, const TLabelPaper& paper, int pageCount,
     const PageOptions& options, const std::function<void(QPainter&)>& prepare,
-    const std::function<void(QPainter&)>& drawPage)
+    const std::function<void(QPainter&, int page)>& drawPage)
 {
     if (QString reason = UnprintablePaperReason(paper); !reason.isEmpty())
         return reason;
@@ -104,13 +104,13 @@ QString DrawPages(QPagedPaintDevice& device, const TLabelPaper& paper, int copie
     prepare(painter); // measured before the move, so a calibration cannot change the layout
     MoveOnPaper(painter, device, paper, options.onPaperMm);
 
-    const int pages = std::max(copies, 1);
+    const int pages = std::max(pageCount, 1);
     for (int page = 1; page <= pages; ++page) {
         if (page > 1 && !device.newPage()) {
             painter.end();
             return QStringLiteral("%1 ページ目を始められませんでした").arg(page);
         }
-        drawPage(painter);
+        drawPage(painter, page - 1);
         if (options.progress && !options.progress(page, pages) && page < pages) {
             painter.end();
             return JobStoppedText();
@@ -119,6 +119,27 @@ QString DrawPages(QPagedPaintDevice& device, const TLabelPaper& paper, int copie
     if (!painter.end())
         return QStringLiteral("印刷を終えられませんでした");
     return {};
+}
+
+// The texts of the labels that each page's selection chooses.
+QString DrawTexts(QPagedPaintDevice& device, const TLabelDefinition& definition, int pageCount,
+    const std::function<const LabelSelection&(int page)>& selectionOf, QDate printDate,
+    const PageOptions& options)
+{
+    const TLabelPaper& paper = definition.paper;
+    TLabelLayout layout;
+    return DrawPages(
+        device, paper, pageCount, options,
+        [&](QPainter& painter) {
+            SetUpTextDrawing(painter, paper);
+            BuildLabelLayout(layout, painter, definition, printDate); // one date for every page
+        },
+        [&](QPainter& painter, int page) {
+            const QSizeF visible = VisibleUnits(painter, paper);
+            DrawLabelTexts(layout, painter, selectionOf(page),
+                static_cast<std::int64_t>(visible.width()),
+                static_cast<std::int64_t>(visible.height()));
+        });
 }
 
 } // namespace
@@ -178,19 +199,20 @@ QString UnprintablePaperReason(const TLabelPaper& paper)
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,
     QDate printDate, const LabelSelection& isSelected, const PageOptions& options)
 {
-    const TLabelPaper& paper = definition.paper;
-    TLabelLayout layout;
-    return DrawPages(
-        device, paper, copies, options,
-        [&](QPainter& painter) {
-            SetUpTextDrawing(painter, paper);
-            BuildLabelLayout(layout, painter, definition, printDate); // one date for every page
-        },
-        [&](QPainter& painter) {
-            const QSizeF visible = VisibleUnits(painter, paper);
-            DrawLabelTexts(layout, painter, isSelected, static_cast<std::int64_t>(visible.width()),
-                static_cast<std::int64_t>(visible.height()));
-        });
+    return DrawTexts(
+        device, definition, copies, [&](int) -> const LabelSelection& { return isSelected; },
+        printDate, options);
+}
+
+QString PrintSheets(QPagedPaintDevice& device, const TLabelDefinition& definition,
+    const std::vector<LabelSelection>& pages, QDate printDate, const PageOptions& options)
+{
+    if (pages.empty())
+        return QStringLiteral("印刷するページがありません");
+    return DrawTexts(
+        device, definition, static_cast<int>(pages.size()),
+        [&](int page) -> const LabelSelection& { return pages[static_cast<std::size_t>(page)]; },
+        printDate, options);
 }
 
 QString PrintAlignmentSheet(
@@ -198,7 +220,7 @@ QString PrintAlignmentSheet(
 {
     return DrawPages(
         device, paper, copies, options, [](QPainter&) {},
-        [&](QPainter& painter) {
+        [&](QPainter& painter, int) {
             DrawAlignmentSheet(painter, paper, SheetSizeMm(device, paper));
         });
 }

@@ -13,6 +13,7 @@
 #include <QTransform>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPagedPaintDevice;
 
@@ -53,6 +54,11 @@ QString JobStoppedText();
 // Draws copies pages (at least one). Empty on success, else why it failed.
 QString PrintSheet(QPagedPaintDevice& device, const TLabelDefinition& definition, int copies,
     QDate printDate, const LabelSelection& isSelected, const PageOptions& options = {});
+
+// One page for each selection, in order: the sheets of a job whose pages
+// print different labels. Empty on success, else why it failed.
+QString PrintSheets(QPagedPaintDevice& device, const TLabelDefinition& definition,
+    const std::vector<LabelSelection>& pages, QDate printDate, const PageOptions& options = {});
 
 // The alignment sheet instead of the texts, copies pages of it.
 QString PrintAlignmentSheet(QPagedPaintDevice& device, const TLabelPaper& paper, int copies,

@@ -1,6 +1,7 @@
 #include "render/sheet_selection.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace labelon {
 namespace {
@@ -36,6 +37,21 @@ std::int64_t ClaimUndecided(std::vector<std::pair<std::int64_t, std::int64_t>>& 
     }
     decided = std::move(merged);
     return (end - begin) - covered;
+}
+
+// The smallest value in [low, high] where holds, which is false below some
+// value and true from it on; high when it holds nowhere before.
+std::int64_t FirstWhere(
+    std::int64_t low, std::int64_t high, const std::function<bool(std::int64_t)>& holds)
+{
+    while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (holds(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
@@ -160,6 +176,27 @@ void SheetSelection::StartAtIndex(std::int64_t index)
 {
     if (index >= 0 && index < LabelCount())
         StartAt(CellAt(index));
+}
+
+void SheetSelection::KeepFirstChosen(std::int64_t count)
+{
+    if (count <= 0) {
+        SetAll(false);
+        return;
+    }
+    if (count >= SelectedCount())
+        return;
+    // The row of the last label kept: the first whose rows up to it hold count chosen labels.
+    std::int64_t row = FirstWhere(0, m_rows - 1,
+        [&](std::int64_t r) { return SelectedCountWithin(m_columns, r + 1) >= count; });
+    const std::int64_t inRowsAbove = SelectedCountWithin(m_columns, row);
+    const auto inRowUpTo = [&](std::int64_t column) {
+        return SelectedCountWithin(column + 1, row + 1) - SelectedCountWithin(column + 1, row);
+    };
+    const std::int64_t column = FirstWhere(
+        0, m_columns - 1, [&](std::int64_t c) { return inRowsAbove + inRowUpTo(c) >= count; });
+    Apply({column + 1, row, m_columns, row + 1, false}); // right of it in its row
+    Apply({0, row + 1, m_columns, m_rows, false});       // the rows below
 }
 
 LabelCell SheetSelection::CellAt(std::int64_t index) const

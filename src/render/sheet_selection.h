@@ -54,6 +54,9 @@ public:
     // Printing from this label on a sheet already chosen from: the label
     // used, every earlier one skipped, every later one as it was.
     void LeaveOutBefore(LabelCell cell);
+    // Only the first count chosen labels (row by row) stay chosen, every
+    // later one is left out: a run of labels that ends on this sheet.
+    void KeepFirstChosen(std::int64_t count);
     // The label at an index in printing order (row by row, from 0).
     LabelCell CellAt(std::int64_t index) const;
 

@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -79,16 +80,16 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-TEST(MainWindow, MenuHasFiveItemsWithTheGapDisabled)
+TEST(MainWindow, MenuHasItsCommandsWithTheGapDisabled)
 {
     Window window;
     const QList<QAction*> actions = window.form.menuBar()->actions();
     // The four of old stay first; later commands follow オプション.
-    ASSERT_EQ(actions.size(), 6);
+    ASSERT_EQ(actions.size(), 7);
     const QStringList captions {QStringLiteral("印刷"), QStringLiteral("\u3000"),
         QStringLiteral("開く"), QStringLiteral("オプション"), QStringLiteral("編集"),
-        QStringLiteral("位置調整")};
-    for (int i = 0; i < 6; ++i) {
+        QStringLiteral("位置調整"), QStringLiteral("枚数を指定して印刷…")};
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(actions[i]->text(), captions[i]);
         EXPECT_EQ(actions[i]->isEnabled(), i != 1);
         EXPECT_TRUE(actions[i]->menu() == nullptr);
@@ -553,6 +554,127 @@ AnsweredPrints PrintAnsweringNoThenYes(Window& window)
     return prints;
 }
 
+// 枚数を指定して印刷 fills the sheet in the view from its first chosen label,
+// passing over the labels left out there, then fresh sheets from label 1.
+// kSheet has 2 x 2 labels; with the first left out, 3 are chosen.
+TEST(MainWindow, PrintLabelCountGoesOnOverFreshSheets)
+{
+    struct Case {
+        const char* name;
+        int count;
+        int pages;
+    };
+    const Case cases[] = {
+        {"fewer than the sheet's chosen labels", 2, 1},
+        {"the sheet's chosen labels", 3, 1},
+        {"one more", 4, 2},
+        {"over two more sheets", 3 + 4 + 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window window;
+        window.form.LoadDefinitionFile(
+            window.files.writeDefinition(QStringLiteral("a.txt"), kSheet));
+        window.form.Dialog1()->CheckGrid[0][0]->setChecked(false);
+        window.form.Printer().setOutputFormat(QPrinter::PdfFormat);
+        int asked = 0;
+        window.form.setQuestionSink([&](const Message&) { return ++asked; });
+        const QString file = window.files.path(QStringLiteral("count.pdf"));
+        window.form.Printer().setOutputFileName(file);
+
+        window.form.PrintLabelCount(window.form.CurrentDefinition(), c.count);
+        EXPECT_EQ(testing::PdfFilePageCount(file), c.pages);
+        EXPECT_EQ(window.form.MessageStatus->text(),
+            QStringLiteral("%1 ページを %2 に書き出しました").arg(c.pages).arg(file));
+        EXPECT_EQ(asked, 0) << "labels left out are no question: the count passes over them";
+        EXPECT_TRUE(window.shown.empty());
+        EXPECT_FALSE(window.form.PrintOptions().selection.IsSelected(0, 0)) << "the view keeps its choice";
+    }
+}
+
+// The command asks for the number of labels, then for the printer; the print
+// dialog offers no copies for it, and 印刷 gets its own count back. Cancelling
+// either dialog prints nothing.
+TEST(MainWindow, PrintCountCommandAsksTheNumberThenThePrinter)
+{
+    Window window;
+    window.form.LoadDefinitionFile(window.files.writeDefinition(QStringLiteral("a.txt"), kSheet));
+    window.form.Dialog1()->CheckGrid[0][0]->setChecked(false);
+    QPrinter& printer = window.form.Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setCopyCount(3);
+    const QString file = window.files.path(QStringLiteral("count.pdf"));
+    printer.setOutputFileName(file);
+
+    // Cancelled at the number: no print dialog.
+    bool printDialogShown = false;
+    testing::AnswerNextModal<QWidget>([&] { window.form.mPrintCount->trigger(); },
+        [&](QWidget& modal) {
+            printDialogShown = qobject_cast<QPrintDialog*>(&modal) != nullptr;
+            modal.close();
+        });
+    EXPECT_FALSE(printDialogShown);
+    EXPECT_FALSE(QFile::exists(file));
+
+    const auto runCommand = [&](int count, bool printIt) {
+        QString title;
+        int offered = -1;
+        int most = -1;
+        bool copiesOffered = true;
+        const bool printerAsked = testing::AnswerNextModal<QPrintDialog>(
+            [&] {
+                testing::AnswerNextModal<QInputDialog>([&] { window.form.mPrintCount->trigger(); },
+                    [&](QInputDialog& dialog) {
+                        title = dialog.windowTitle();
+                        offered = dialog.intValue();
+                        most = dialog.intMaximum();
+                        dialog.setIntValue(count);
+                        dialog.accept();
+                    });
+            },
+            [&](QPrintDialog& dialog) {
+                const QSpinBox* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+                copiesOffered = copies && copies->isEnabled();
+                if (printIt)
+                    dialog.accept();
+                else
+                    dialog.reject();
+            });
+        EXPECT_TRUE(printerAsked);
+        EXPECT_EQ(title, QStringLiteral("枚数を指定して印刷"));
+        EXPECT_EQ(offered, 3) << "the labels chosen on the sheet";
+        EXPECT_EQ(most, 3 + 4 * (kMostCopies - 1));
+        EXPECT_FALSE(copiesOffered);
+    };
+    runCommand(6, false);
+    EXPECT_FALSE(QFile::exists(file));
+    runCommand(6, true);
+    EXPECT_EQ(testing::PdfFilePageCount(file), 2);
+    EXPECT_TRUE(window.shown.empty());
+    EXPECT_EQ(printer.copyCount(), 3);
+
+    bool copiesOffered = false;
+    testing::AnswerNextModal<QPrintDialog>([&] { window.form.mPrint->trigger(); },
+        [&](QPrintDialog& dialog) {
+            const QSpinBox* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+            copiesOffered = copies && copies->isEnabled() && copies->value() == 3;
+            dialog.reject();
+        });
+    EXPECT_TRUE(copiesOffered);
+}
+
+// Nothing to print is said before the number is asked, as 印刷 says it.
+TEST(MainWindow, PrintCountWithNothingToPrintSaysSoFirst)
+{
+    Window window;
+    const bool dialogShown = testing::AnswerNextModal<QWidget>(
+        [&] { window.form.mPrintCount->trigger(); }, [](QWidget& modal) { modal.close(); });
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_TRUE(window.shown[0].text.contains(QStringLiteral("width = 0")));
+    EXPECT_EQ(window.form.MessageStatus->text(), QStringLiteral("印刷できませんでした"));
+}
+
 // A [Date] the load ignored prints no date: the clerk is asked first, and
 // No prints nothing. A sheet that has no date to print is not asked about.
 TEST(MainWindow, AnIgnoredDateIsAskedAboutBeforePrinting)
@@ -622,6 +744,14 @@ TEST(MainWindow, APastPrintDateIsAskedAboutBeforePrinting)
             const QString yesterday = QDate::currentDate().addDays(-1).toString(u"yyyy/MM/dd");
             EXPECT_TRUE(asked[0].text.contains(yesterday)) << asked[0].text.toStdString();
         }
+
+        // 枚数を指定して印刷 asks the same question, and No prints nothing.
+        answer = false;
+        const QString counted = window.files.path(QStringLiteral("counted.pdf"));
+        window.form.Printer().setOutputFileName(counted);
+        window.form.PrintLabelCount(window.form.CurrentDefinition(), 5);
+        EXPECT_EQ(QFile::exists(counted), !c.asks);
+        EXPECT_EQ(asked.size(), c.asks ? 3u : 0u);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QPointingDevice>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -387,7 +388,79 @@ TEST(SheetView, ZoomCommandsAreNamedForWhatTheyDo)
     EXPECT_EQ(texts,
         (QStringList {QStringLiteral("拡大"), QStringLiteral("縮小"),
             QStringLiteral("標準の大きさ (ファイルの 1 単位を 2 ピクセル)"),
-            QStringLiteral("シート全体を表示")}));
+            QStringLiteral("シート全体を表示"), QStringLiteral("実寸 (用紙の単位と画面の大きさから)")}));
+}
+
+// Real size: a millimetre of the paper is as many pixels as the screen puts
+// in a millimetre (device-independent, as QScreen counts its dots).
+TEST(RealSizeZoom, PixelsPerUnitFromTheUnitAndTheScreensDots)
+{
+    struct Case {
+        const char* name;
+        double millimetresPerUnit;
+        QSizeF dotsPerInch;
+        std::optional<double> zoom;
+    };
+    const Case cases[] = {
+        {"mm on a 96 dpi screen", 1, {96, 96}, 96 / 25.4},
+        {"0.1 mm on a 96 dpi screen", 0.1, {96, 96}, 9.6 / 25.4},
+        {"0.01 mm on a 254 dpi screen", 0.01, {254, 254}, 0.1},
+        {"dots that are not square: their mean", 1, {100, 120}, 110 / 25.4},
+        {"a screen that does not know its size", 1, {0, 0}, std::nullopt},
+        {"nor across", 1, {0, 96}, std::nullopt},
+        {"a size that is no number", 1, {qInf(), 96}, std::nullopt},
+        {"no unit", 0, {96, 96}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<double> zoom = RealSizeZoom(c.millimetresPerUnit, c.dotsPerInch);
+        ASSERT_EQ(zoom.has_value(), c.zoom.has_value());
+        if (zoom) {
+            EXPECT_DOUBLE_EQ(*zoom, *c.zoom);
+        }
+    }
+}
+
+// Ctrl+1 shows a sheet that names its unit at its real size on the window's
+// screen: 100 mm of paper span 100 mm of the screen. Without a unit there is
+// no real size: the command is off and the key changes nothing.
+TEST(SheetView, CtrlOneShowsASheetWithAUnitAtItsRealSize)
+{
+    struct Case {
+        const char* name;
+        const char* unit;
+        int width; // 100 mm in the unit
+        bool realSize;
+    };
+    const Case cases[] = {
+        {"mm", "unit = mm\n", 100, true},
+        {"0.1 mm", "unit = 0.1mm\n", 1000, true},
+        {"no unit", "", 100, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString sheet = FortyFourLabels(0, 1200).replace(QStringLiteral("width = 0\n"),
+            QStringLiteral("width = %1\n%2").arg(c.width).arg(QString::fromLatin1(c.unit)));
+        Window window(sheet);
+        QApplication::setActiveWindow(window.form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.form.get()));
+        const QScreen* screen = window.view().screen();
+        ASSERT_NE(screen, nullptr);
+        const double before = window.view().zoom();
+        const QAction* realSize = window.view().ZoomActions().back();
+        EXPECT_EQ(realSize->isEnabled(), c.realSize);
+
+        QTest::keyClick(window.form.get(), Qt::Key_1, Qt::ControlModifier);
+        const double widthPixels = window.view().zoom() * c.width;
+        if (c.realSize) {
+            const double dotsPerInch
+                = (screen->physicalDotsPerInchX() + screen->physicalDotsPerInchY()) / 2;
+            EXPECT_NEAR(widthPixels, 100 / 25.4 * dotsPerInch, 1e-6);
+            EXPECT_TRUE(window.view().hasChosenZoom());
+        } else {
+            EXPECT_DOUBLE_EQ(window.view().zoom(), before);
+        }
+    }
 }
 
 TEST(SheetView, TheNextStartUsesTheZoomTheWindowClosedWith)

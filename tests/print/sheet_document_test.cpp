@@ -4,6 +4,8 @@
 #include "qt_print.h"
 
 #include <QBuffer>
+#include <climits>
+#include <sstream>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <gtest/gtest.h>
@@ -124,6 +126,72 @@ TEST(SheetDocument, MoreCopiesThanPrintersTakeAreRefusedWithTheReason)
     }
 }
 
+// The boxes a page's texts cover with white, one for each text drawn: where
+// the drawing puts its texts, whatever state the page starts with.
+std::vector<std::string> TextBoxes(const std::string& drawing)
+{
+    std::vector<std::string> boxes;
+    std::istringstream lines(drawing);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with(" re"))
+            boxes.push_back(line);
+    }
+    return boxes;
+}
+
+// A number of labels over several sheets: the first sheet's labels, the
+// whole sheets sharing one drawing, then the last sheet's first labels, each
+// page with the texts that a one-sheet job of the same labels draws.
+TEST(SheetDocument, CountedSheetsPrintEachSheetsOwnLabelsInOrder)
+{
+    SheetSelection firstSheet = SheetSelection::ForPaper(Sheet().paper); // 3 x 8
+    firstSheet.StartAtIndex(20);
+    const CountedSheets sheets = SheetsForCount(firstSheet, 4 + 2 * 24 + 5);
+    ASSERT_EQ(sheets.Pages(), 4);
+    SheetDocument document = Document(1);
+    PrintCountedSheets(document, sheets);
+    EXPECT_EQ(PageCount(document), 4);
+    const PdfResult made = MakeSheetPdf(document);
+    ASSERT_EQ(made.problem, QString());
+    const std::vector<PdfPage> pages = PagesOf(made.pdf);
+    ASSERT_EQ(pages.size(), 4u);
+
+    const auto drawnAlone = [](const SheetSelection& selection) {
+        SheetDocument alone = Document(1);
+        alone.isSelected = [selection](int column, int row) {
+            return selection.IsSelected(column, row);
+        };
+        return PagesOf(MakeSheetPdf(alone).pdf).front().drawing;
+    };
+    EXPECT_EQ(pages[0].drawing, drawnAlone(sheets.first)); // the job's first page: the same bytes
+    const std::string wholeSheet = PagesOf(MakeSheetPdf(Document(1)).pdf).front().drawing;
+    EXPECT_EQ(TextBoxes(pages[1].drawing), TextBoxes(wholeSheet));
+    EXPECT_EQ(pages[2].contents, pages[1].contents);
+    EXPECT_EQ(TextBoxes(pages[3].drawing), TextBoxes(drawnAlone(*sheets.last)));
+    // A date and a caption in each label.
+    EXPECT_EQ(TextBoxes(pages[0].drawing).size(), 2u * 4);
+    EXPECT_EQ(TextBoxes(pages[1].drawing).size(), 2u * 24);
+    EXPECT_EQ(TextBoxes(pages[3].drawing).size(), 2u * 5);
+}
+
+// As with copies, a count that takes more than 9999 sheets is refused.
+TEST(SheetDocument, CountedSheetsBeyondTheMostPagesAreRefused)
+{
+    const SheetSelection firstSheet = SheetSelection::ForPaper(Sheet().paper); // 24 labels
+    for (const std::int64_t count : {std::int64_t {24} * kMostCopies + 1, std::int64_t {INT_MAX}}) {
+        SCOPED_TRACE(count);
+        SheetDocument document = Document(1);
+        PrintCountedSheets(document, SheetsForCount(firstSheet, count));
+        const PdfResult made = MakeSheetPdf(document);
+        EXPECT_TRUE(made.pdf.isEmpty());
+        EXPECT_TRUE(made.problem.contains(QStringLiteral("9999 ページまで")))
+            << made.problem.toStdString();
+    }
+    SheetDocument most = Document(1);
+    PrintCountedSheets(most, SheetsForCount(firstSheet, std::int64_t {24} * kMostCopies));
+    EXPECT_EQ(PageCount(most), kMostCopies);
+}
+
 TEST(SheetDocument, PaperWithoutSizeSaysWhy)
 {
     SheetDocument document = Document(3);
@@ -164,6 +232,13 @@ TEST(PageProgress, StopStopsBetweenPages)
         {"the document of a job",
             [](const PageProgress& progress) {
                 return MakeSheetPdf(Document(5), progress).problem;
+            }},
+        {"the sheets of a number of labels",
+            [](const PageProgress& progress) {
+                SheetDocument document = Document(1);
+                PrintCountedSheets(document,
+                    SheetsForCount(SheetSelection::ForPaper(Sheet().paper), 4 * 24 + 1));
+                return MakeSheetPdf(document, progress).problem;
             }},
     };
     for (const Case& c : cases) {

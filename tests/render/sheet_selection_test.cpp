@@ -190,6 +190,57 @@ TEST(SheetSelection, LeaveOutBeforeKeepsTheChoicesAfterTheLabel)
     EXPECT_EQ(offSheet, selection) << "a label off the sheet changes nothing";
 }
 
+// Keeping the first chosen labels keeps exactly the first so many labels
+// that a plain grid has chosen, row by row, whatever chose them.
+TEST(SheetSelection, KeepFirstChosenAgreesWithAPlainGrid)
+{
+    QRandomGenerator random(20261217);
+    for (int round = 0; round < 300; ++round) {
+        const int columns = random.bounded(1, 7);
+        const int rows = random.bounded(1, 9);
+        SheetSelection selection(columns, rows);
+        DenseSelection oracle(columns, rows);
+        for (int step = random.bounded(0, 6); step > 0; --step) {
+            const LabelCell a {random.bounded(0, columns), random.bounded(0, rows)};
+            const LabelCell b {random.bounded(0, columns), random.bounded(0, rows)};
+            const bool used = random.bounded(2) == 1;
+            selection.SetRange(a, b, used);
+            for (int r = std::min(a.row, b.row); r <= std::max(a.row, b.row); ++r)
+                for (int c = std::min(a.column, b.column); c <= std::max(a.column, b.column); ++c)
+                    oracle.set(c, r, used);
+        }
+        const std::int64_t keep = random.bounded(0, columns * rows + 2);
+        selection.KeepFirstChosen(keep);
+        std::int64_t kept = 0;
+        for (std::size_t i = 0; i < oracle.used.size(); ++i) {
+            if (oracle.used[i] && ++kept > keep)
+                oracle.used[i] = false;
+        }
+        ASSERT_EQ(selection.SelectedCount(), std::min(keep, oracle.count())) << "round " << round;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                ASSERT_EQ(selection.IsSelected(c, r), oracle.used[std::size_t(r) * columns + c])
+                    << "round " << round << " keep " << keep << " column " << c << " row " << r;
+    }
+}
+
+TEST(SheetSelection, KeepFirstChosenOnTheLargestSheet)
+{
+    SheetSelection selection(kMax, kMax);
+    selection.StartAt({5, 3});
+    const std::int64_t keep = std::int64_t {kMax} * 2 + 7; // two rows and seven labels on
+    selection.KeepFirstChosen(keep);
+    EXPECT_EQ(selection.SelectedCount(), keep);
+    // The run starts at column 5 of row 3 and ends at column 11 of row 5.
+    EXPECT_FALSE(selection.IsSelected(4, 3));
+    EXPECT_TRUE(selection.IsSelected(5, 3));
+    EXPECT_TRUE(selection.IsSelected(kMax - 1, 4));
+    EXPECT_TRUE(selection.IsSelected(11, 5));
+    EXPECT_FALSE(selection.IsSelected(12, 5));
+    EXPECT_FALSE(selection.IsSelected(0, 6));
+    EXPECT_FALSE(selection.IsSelected(kMax - 1, kMax - 1));
+}
+
 TEST(SheetSelection, SameChoiceComparesLabelsNotHistory)
 {
     QRandomGenerator random(20261216);

@@ -44,9 +44,34 @@ TEST(StockCatalogue, ShippedListHasTheCommonA4Layouts)
             << entry.id.toStdString();
         EXPECT_GE(entry.pitchX, entry.labelWidth) << entry.id.toStdString();
         EXPECT_GE(entry.pitchY, entry.labelHeight) << entry.id.toStdString();
-        EXPECT_TRUE(
-            entry.name.startsWith(QStringLiteral("A4 %1面 ").arg(entry.columns * entry.rows)))
-            << entry.name.toStdString();
+        // Sheets say their paper and count; a roll says what it is and the label's size.
+        const bool roll = entry.id.startsWith(QStringLiteral("roll-"));
+        const QString named = roll
+            ? QStringLiteral("ロール %1×%2mm").arg(entry.labelWidth).arg(entry.labelHeight)
+            : QStringLiteral("A4 %1面 ").arg(entry.columns * entry.rows);
+        EXPECT_TRUE(entry.name.startsWith(named)) << entry.name.toStdString();
+        if (!roll) {
+            EXPECT_EQ(entry.paperWidth, 210) << entry.id.toStdString();
+            EXPECT_EQ(entry.paperHeight, 297) << entry.id.toStdString();
+        }
+    }
+}
+
+// Label printers print a roll or die-cut labels one label per page: the
+// paper is the label, without margins.
+TEST(StockCatalogue, ShippedListHasCommonRollSizes)
+{
+    const StockCatalogue catalogue = LoadStockCatalogue(QStringLiteral("/nonexistent/stock.json"));
+    const std::pair<double, double> sizes[]
+        = {{62, 29}, {62, 100}, {29, 90}, {38, 90}, {50, 30}, {40, 30}};
+    for (const auto& [width, height] : sizes) {
+        const QString id = QStringLiteral("roll-%1x%2").arg(width).arg(height);
+        SCOPED_TRACE(id.toStdString());
+        const StockEntry* entry = FindStock(catalogue, id);
+        ASSERT_NE(entry, nullptr);
+        const StockEntry expected {id, entry->name, width, height, width, height, 1, 1, 0, 0,
+            width, height};
+        EXPECT_EQ(*entry, expected);
     }
 }
 
