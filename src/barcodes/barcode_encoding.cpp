@@ -99,7 +99,10 @@ BarcodeSymbol CopiedSymbol(const zint_symbol& symbol)
             copy.rects.push_back({r->x / unit, r->y / unit, r->width / unit, r->height / unit});
     }
     for (const zint_vector_string* s = vector.strings; s; s = s->next) {
-        copy.texts.push_back({s->x / unit, s->y / unit, s->fsize / unit, s->width / unit,
+        const TextAlign align = s->halign == 1 ? TextAlign::Left
+            : s->halign == 2                   ? TextAlign::Right
+                                               : TextAlign::Centre;
+        copy.texts.push_back({s->x / unit, s->y / unit, s->fsize / unit, s->width / unit, align,
             QString::fromUtf8(reinterpret_cast<const char*>(s->text), s->length)});
     }
     return copy;

@@ -31,9 +31,13 @@ struct SymbolRect {
     double x, y, width, height;
 };
 
-// Human-readable text: y is the baseline, x the centre of the text.
+enum class TextAlign { Centre, Left, Right };
+
+// Human-readable text: y is the baseline, x where align puts the text; the
+// font's em is fontSize, and width, when not 0, the room the text has.
 struct SymbolText {
     double x, y, fontSize, width;
+    TextAlign align;
     QString text;
 };
 
