@@ -83,6 +83,48 @@ TEST(BarcodeSections, BadValuesNameTheirKeyAndTheSectionIsIgnored)
     }
 }
 
+struct SizeCase {
+    const char16_t* unit; // the paper's, or empty for none
+    const char16_t* type;
+    int right;            // of a box from left = 10, 210 high
+    bool warned;
+};
+
+TEST(BarcodeSections, ABoxTooNarrowForAReadableLinearModuleIsAWarning)
+{
+    // A Code 128 of "LOT 2612" with its quiet zones is 132 modules wide.
+    const SizeCase cases[] = {
+        {u"0.1mm", u"code128", 10 + 330, false}, // 0.25 mm a module
+        {u"0.1mm", u"code128", 10 + 329, true},
+        {u"mm", u"code128", 10 + 33, false},
+        {u"mm", u"code128", 10 + 32, true},
+        {u"", u"code128", 10 + 32, false}, // no real size to judge
+        {u"0.1mm", u"qr", 10 + 30, false}, // only linear codes are judged
+    };
+    for (const SizeCase& c : cases) {
+        const QString unit = QString::fromUtf16(c.unit);
+        SCOPED_TRACE(unit.toStdString() + " " + std::to_string(c.right));
+        QString sheet = kSheet;
+        if (!unit.isEmpty())
+            sheet.replace(QStringLiteral("row_margin = 0\n"),
+                QStringLiteral("row_margin = 0\nunit = %1\n").arg(unit));
+        sheet += QStringLiteral("[Barcode3]\ntype = %1\ndata = LOT 2612\ntop = 150\n"
+                                "bottom = 360\nleft = 10\nright = %2\n")
+                     .arg(QString::fromUtf16(c.type))
+                     .arg(c.right);
+        const LoadResult result = Load(sheet);
+        ASSERT_TRUE(result.loaded);
+        ASSERT_TRUE(result.definition->barcodes[3].valid);
+        const auto warning = std::find_if(result.problems.begin(), result.problems.end(),
+            [](const Problem& p) { return p.section == u"Barcode3"; });
+        EXPECT_EQ(warning != result.problems.end(), c.warned);
+        if (warning != result.problems.end()) {
+            EXPECT_EQ(warning->severity, Severity::Warning);
+            EXPECT_EQ(warning->line, 22);
+        }
+    }
+}
+
 TEST(BarcodeSections, AFileWithoutThemReadsAsBefore)
 {
     const LoadResult result = Load(kSheet);
