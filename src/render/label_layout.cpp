@@ -379,15 +379,18 @@ struct PreparedBarcode {
     Reach reach;
 };
 
-// A box under a device pixel on a raster canvas shows nothing: left out,
-// as a text lower than a pixel is.
+// A box under a device pixel on a raster canvas shows nothing, and one
+// larger than kLargestRasterText pixels shows a sliver of one module: both
+// are left out of pictures, as such texts are.
 bool ShowsOnCanvas(const QPainter& painter, const TPlacedBarcode& barcode)
 {
     if (painter.paintEngine()->type() != QPaintEngine::Raster)
         return true;
     const PixelsPerUnit scale = DevicePixelsPerUnit(painter);
-    return static_cast<qreal>(barcode.right - barcode.left) * scale.x >= 1
-        && static_cast<qreal>(barcode.bottom - barcode.top) * scale.y >= 1;
+    const qreal width = static_cast<qreal>(barcode.right - barcode.left) * scale.x;
+    const qreal height = static_cast<qreal>(barcode.bottom - barcode.top) * scale.y;
+    const auto visible = [](qreal pixels) { return pixels >= 1 && pixels <= kLargestRasterText; };
+    return visible(width) && visible(height);
 }
 
 std::vector<PreparedBarcode> PrepareBarcodes(const TLabelLayout& layout, const QPainter& painter)
