@@ -1,5 +1,6 @@
-// Measuring, placing and drawing label texts with arbitrary 32-bit geometry,
-// font heights, captions and canvas mappings, on a small picture.
+// Measuring, placing and drawing label texts and barcodes with arbitrary
+// 32-bit geometry, font heights, captions, barcode data and canvas mappings,
+// on a small picture.
 #include "render/label_font.h"
 #include "render/label_layout.h"
 
@@ -72,6 +73,19 @@ labelon::TLabelDefinition DefinitionFrom(Bytes& bytes)
             *field = bytes.Int32();
         caption.caption = bytes.Text();
     }
+    // Read after everything else, so that older inputs draw no barcode.
+    const QStringList types = labelon::BarcodeTypeNames() + QStringList {QStringLiteral("x")};
+    for (labelon::TBarcodeItem& barcode : definition.barcodes) {
+        barcode.valid = bytes.Byte() & 1;
+        if (!barcode.valid)
+            break;
+        barcode.type = types[bytes.Byte() % types.size()];
+        barcode.data = bytes.Text();
+        for (std::int32_t* field : {&barcode.top, &barcode.bottom, &barcode.left, &barcode.right})
+            *field = bytes.Int32();
+        barcode.date = bytes.Byte() % 5;
+        barcode.human_readable = bytes.Byte() & 1;
+    }
     return definition;
 }
 
@@ -112,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     labelon::TLabelLayout layout;
     const int count = labelon::BuildLabelLayout(layout, painter, definition, QDate(2026, 12, 15));
     if (count != layout.count || count < 0 || count > labelon::kMaxPlacedTexts)
+        std::abort();
+    if (layout.barcodeCount < 0 || layout.barcodeCount > labelon::kBarcodeCount)
         std::abort();
     labelon::DrawLabelTexts(
         layout, painter, [](int column, int row) { return (column + row) % 2 == 0; },

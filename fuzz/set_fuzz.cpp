@@ -24,6 +24,10 @@ const ValueChange kKeys[] = {
     {QStringLiteral("Date"), QStringLiteral("days_to_add"), {}},
     {QStringLiteral("LabelString0"), QStringLiteral("caption"), {}},
     {QStringLiteral("LabelString7"), QStringLiteral("caption"), {}},
+    // Added after the corpus's first bytes 0 to 4: they still pick the keys above.
+    {QStringLiteral("Barcode0"), QStringLiteral("type"), {}},
+    {QStringLiteral("Barcode0"), QStringLiteral("data"), {}},
+    {QStringLiteral("Barcode9"), QStringLiteral("date"), {}},
 };
 
 // Stands in for fontconfig: the fuzzer looks at the writer, not at fonts.

@@ -5,8 +5,10 @@
 #include "cli/json.h"
 #include "cli/loading.h"
 #include "cli/print_choice.h"
+#include "definition/date_items.h"
 #include "definition/definition_loader.h"
 #include "encoding/encoding_detect.h"
+#include "render/barcode_drawing.h"
 #include "render/sheet_preview.h"
 
 namespace labelon::cli {
@@ -52,6 +54,27 @@ QString ProblemJson(const Problem& problem)
     });
 }
 
+// Each barcode in use with its data as printed on printDate, and whether
+// the encoder takes that data (a refused symbol is not drawn).
+QString BarcodesJson(const TLabelDefinition& definition, QDate printDate)
+{
+    QStringList barcodes;
+    for (int number = 0; number < kBarcodeCount; ++number) {
+        const TBarcodeItem& item = definition.barcodes[number];
+        if (!item.valid)
+            continue;
+        const QString data
+            = FilledBarcodeData(item.data, BarcodeDate(definition, printDate, item.date));
+        barcodes.append(json::Object({
+            {"section", json::String(SectionName(LabelonFormat().barcodes, number))},
+            {"type", json::String(item.type)},
+            {"data", json::String(data)},
+            {"drawn", json::Bool(PlaceBarcode(item, definition, printDate).has_value())},
+        }));
+    }
+    return json::Array(barcodes);
+}
+
 QString LayoutJson(const TLabelDefinition& definition, QDate printDate)
 {
     const TLabelLayout layout = PreviewLayout(definition, printDate);
@@ -68,6 +91,7 @@ QString LayoutJson(const TLabelDefinition& definition, QDate printDate)
         {"date", json::String(date)},
         {"dates", json::Array(dates)},
         {"items", json::Array(items)},
+        {"barcodes", BarcodesJson(definition, printDate)},
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "cli/json.h"
 
+#include <type_traits>
+
 namespace labelon::cli {
 namespace {
 
@@ -48,12 +50,28 @@ QString SectionText(const SectionFormat<Record>& section, int number, const Reco
     return text;
 }
 
+// Barcodes came after the report's shape was fixed: a file without any
+// barcode section gets the report it always had.
+template <typename Record>
+bool LeftOutOfJson(const SectionFormat<Record>& section, const TLabelDefinition& definition)
+{
+    if constexpr (!std::is_same_v<Record, TBarcodeItem>)
+        return false;
+    bool none = true;
+    ForEachNumber(section, [&](int number) {
+        none = none && RecordOf(section, definition, number) == Record {};
+    });
+    return none;
+}
+
 } // namespace
 
 QString DefinitionJson(const TLabelDefinition& definition, const DefinitionFormat& format)
 {
     std::vector<std::pair<QString, QString>> sections;
     ForEachSection(format, [&](const auto& section) {
+        if (LeftOutOfJson(section, definition))
+            return;
         sections.emplace_back(
             QString::fromLatin1(section.jsonName), SectionJson(section, definition));
     });

@@ -59,4 +59,16 @@ std::vector<DatedItem> DatedItems(const TLabelDefinition& definition, QDate prin
     return items;
 }
 
+QDate BarcodeDate(const TLabelDefinition& definition, QDate printDate, int dateItem)
+{
+    const TDateItem* item = dateItem == 0 ? &definition.date
+        : dateItem >= 1 && dateItem <= kExtraDateCount ? &definition.extraDates[dateItem - 1]
+                                                         : nullptr;
+    for (const DatedItem& dated : DatedItems(definition, printDate)) {
+        if (dated.item == item)
+            return dated.date;
+    }
+    return dateItem == 0 ? printDate : BaseDate(definition, printDate);
+}
+
 } // namespace labelon

@@ -27,4 +27,9 @@ struct DatedItem {
 // items that are used, each date within the range of print dates.
 std::vector<DatedItem> DatedItems(const TLabelDefinition& definition, QDate printDate);
 
+// The date that fills a barcode's data: that of the date item numbered
+// dateItem (0: [Date], 1 .. 3: [Date1] .. [Date3]) as DatedItems gives it;
+// for an item that is not used, printDate for [Date], else the base date.
+QDate BarcodeDate(const TLabelDefinition& definition, QDate printDate, int dateItem);
+
 } // namespace labelon

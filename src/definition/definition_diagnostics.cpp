@@ -243,10 +243,36 @@ private:
             }
             invalid = !checkValue(section, key, found->second) || invalid;
         }
+        if (!invalid) {
+            if (const auto problem = recordProblemOf(section)) {
+                const auto line = keyLines.find(problem->key);
+                add(line != keyLines.end() ? line->second : header, section, problem->key,
+                    Severity::Error, problem->text);
+                invalid = true;
+            }
+        }
         if (invalid)
             add(header, section, {}, Severity::Error, InvalidSectionText(section));
         if (const auto font = keyLines.find(QStringLiteral("font_name")); font != keyLines.end())
             checkFont(font->second);
+    }
+
+    // What the section's keys together refuse, once each of them reads.
+    std::optional<KeyProblem> recordProblemOf(const QString& name) const
+    {
+        std::optional<KeyProblem> problem;
+        ForEachSection(m_format, [&](const auto& section) {
+            if (!section.recordProblem)
+                return;
+            ForEachNumber(section, [&](int number) {
+                if (SectionName(section, number) != name)
+                    return;
+                typename std::remove_cvref_t<decltype(section)>::RecordType record;
+                if (ReadSectionLeniently(section, number, record, m_lines).isEmpty())
+                    problem = section.recordProblem(record);
+            });
+        });
+        return problem;
     }
 
     QString InvalidSectionText(const QString& section) const

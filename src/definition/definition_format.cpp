@@ -1,5 +1,6 @@
 #include "definition/definition_format.h"
 
+#include "barcodes/barcode_encoding.h"
 #include "dates/date_text.h"
 #include "definition/integer_value.h"
 #include "definition/paper_unit.h"
@@ -134,12 +135,82 @@ SectionFormat<TLabelItem> CaptionFormat()
         [](TLabelDefinition& d, int number) -> C& { return d.captions[number]; }};
 }
 
+std::optional<QString> BarcodeTypeProblem(const QString& value)
+{
+    if (BarcodeTypeNamed(value))
+        return std::nullopt;
+    return QStringLiteral("type「%1」はバーコードの種類ではありません。%2 のどれかです。")
+        .arg(value, BarcodeTypeNames().join(QStringLiteral(", ")));
+}
+
+std::optional<QString> BarcodeDateProblem(const QString& value)
+{
+    const auto number = ParseIntegerValue(value);
+    if (number && (*number < 0 || *number > kExtraDateCount))
+        return QStringLiteral("date は 0 ([Date]) か 1 から 3 ([Date1] から [Date3]) です。");
+    return std::nullopt;
+}
+
+std::optional<QString> HumanReadableProblem(const QString& value)
+{
+    const auto number = ParseIntegerValue(value);
+    if (number && *number != 0 && *number != 1)
+        return QStringLiteral("human_readable は 1 (文字を付ける) か 0 (付けない) です。");
+    return std::nullopt;
+}
+
+// Dates whose fields are as short and as long as they come (M, d: one and
+// two digits), so that data which fits one date but not another is found.
+const QDate kSampleDates[] = {QDate(2001, 1, 1), QDate(2026, 12, 31)};
+
+std::optional<KeyProblem> BarcodeDataProblem(const TBarcodeItem& item)
+{
+    const auto type = BarcodeTypeNamed(item.type);
+    if (!type)
+        return std::nullopt; // the type key says why
+    for (const QDate date : kSampleDates) {
+        const QString filled = FilledBarcodeData(item.data, date);
+        const EncodedBarcode encoded = EncodeBarcode(*type, filled, item.human_readable == 1);
+        const auto* refusal = std::get_if<BarcodeRefusal>(&encoded);
+        if (refusal) {
+            return KeyProblem {QStringLiteral("data"),
+                QStringLiteral("data「%1」は %2 にできません: %3")
+                    .arg(filled, item.type, refusal->reason)};
+        }
+    }
+    return std::nullopt;
+}
+
+SectionFormat<TBarcodeItem> BarcodeFormat()
+{
+    using B = TBarcodeItem;
+    const QString zero = QStringLiteral("0");
+    return {QStringLiteral("Barcode"), kBarcodeCount, false, QStringLiteral("バーコード"),
+        "barcodes",
+        {
+            {QStringLiteral("type"), &B::type, QStringLiteral("種類"), std::nullopt,
+                &BarcodeTypeProblem},
+            {QStringLiteral("data"), &B::data, QStringLiteral("データ"), std::nullopt,
+                &FormatProblem},
+            {QStringLiteral("top"), &B::top, QStringLiteral("上端")},
+            {QStringLiteral("bottom"), &B::bottom, QStringLiteral("下端")},
+            {QStringLiteral("left"), &B::left, QStringLiteral("左端")},
+            {QStringLiteral("right"), &B::right, QStringLiteral("右端")},
+            {QStringLiteral("date"), &B::date, QStringLiteral("日付の項目"), zero,
+                &BarcodeDateProblem},
+            {QStringLiteral("human_readable"), &B::human_readable,
+                QStringLiteral("文字を付ける"), QStringLiteral("1"), &HumanReadableProblem},
+        },
+        [](TLabelDefinition& d, int number) -> B& { return d.barcodes[number]; }, 0,
+        &BarcodeDataProblem};
+}
+
 } // namespace
 
 const DefinitionFormat& LabelonFormat()
 {
     static const DefinitionFormat format {
-        PaperFormat(), DateFormat(), ExtraDateFormat(), CaptionFormat()};
+        PaperFormat(), DateFormat(), ExtraDateFormat(), CaptionFormat(), BarcodeFormat()};
     return format;
 }
 

@@ -38,7 +38,14 @@ template <typename Record> struct KeyFormat {
     }
 };
 
+// A value refused for what the other keys of its section hold.
+struct KeyProblem {
+    QString key;
+    QString text;
+};
+
 template <typename Record> struct SectionFormat {
+    using RecordType = Record;
     QString name;          // the header; a numbered section appends its number
     int numbers = 0; // 0 for one section, else name<firstNumber> .. name<numbers - 1>
     bool required = false; // a file without it does not load
@@ -47,6 +54,8 @@ template <typename Record> struct SectionFormat {
     std::vector<KeyFormat<Record>> keys; // in the order they are read and written
     Record& (*record)(TLabelDefinition& definition, int number) = nullptr;
     int firstNumber = 0; // of numbered sections: Date1 .. Date3 start at 1
+    // Why a section whose keys each read is still refused (then ignored).
+    std::optional<KeyProblem> (*recordProblem)(const Record& record) = nullptr;
 };
 
 struct DefinitionFormat {
@@ -54,6 +63,7 @@ struct DefinitionFormat {
     SectionFormat<TDateItem> date;
     SectionFormat<TDateItem> extraDates;
     SectionFormat<TLabelItem> captions;
+    SectionFormat<TBarcodeItem> barcodes;
 };
 
 // The format this program reads and writes.
@@ -66,6 +76,7 @@ template <typename Visit> void ForEachSection(const DefinitionFormat& format, Vi
     visit(format.date);
     visit(format.extraDates);
     visit(format.captions);
+    visit(format.barcodes);
 }
 
 // Calls visit(number) for each section of this kind: 0 alone when unnumbered.

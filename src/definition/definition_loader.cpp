@@ -1,8 +1,11 @@
 #include "definition/definition_loader.h"
 
+#include "definition/barcode_size.h"
 #include "definition/definition_diagnostics.h"
 #include "definition/definition_reader.h"
 #include "definition/text_file.h"
+
+#include <algorithm>
 
 namespace labelon {
 namespace {
@@ -74,6 +77,18 @@ struct Checks {
     const DefinitionFormat& format;
 };
 
+// Kept in the order of the file, as the rest of the list is.
+void AddSmallBarcodeProblems(
+    Problems& problems, const TLabelDefinition& definition, const QStringList& lines)
+{
+    const Problems small = SmallBarcodeProblems(definition, lines);
+    if (small.empty())
+        return;
+    problems.insert(problems.end(), small.begin(), small.end());
+    std::stable_sort(problems.begin(), problems.end(),
+        [](const Problem& a, const Problem& b) { return a.line.value_or(0) < b.line.value_or(0); });
+}
+
 // Everything after the text is in memory and decoded.
 void LoadText(LoadResult& result, const QString& text, const Checks& checks)
 {
@@ -89,6 +104,7 @@ void LoadText(LoadResult& result, const QString& text, const Checks& checks)
     result.ignoredSections = ReadOptionalSections(definition, lines, checks.format);
     if (!result.ignoredSections.isEmpty())
         result.messages.push_back(SectionReadWarning(result.ignoredSections));
+    AddSmallBarcodeProblems(result.problems, definition, lines);
     if (!checks.fontCheck(definition.paper.font_name)) {
         result.messages.push_back(FontNameError(definition.paper.font_name));
         return;

@@ -228,6 +228,8 @@ bool ReadSection(
         if (!ReadKey(key, record, body))
             return false;
     }
+    if (section.recordProblem && section.recordProblem(record))
+        return false;
     record.valid = true;
     return true;
 }
@@ -253,10 +255,14 @@ template QStringList ReadSectionLeniently(
     const SectionFormat<TDateItem>&, int, TDateItem&, const QStringList&);
 template QStringList ReadSectionLeniently(
     const SectionFormat<TLabelItem>&, int, TLabelItem&, const QStringList&);
+template QStringList ReadSectionLeniently(
+    const SectionFormat<TBarcodeItem>&, int, TBarcodeItem&, const QStringList&);
 
 template bool ReadSection(const SectionFormat<TLabelPaper>&, int, TLabelPaper&, const QStringList&);
 template bool ReadSection(const SectionFormat<TDateItem>&, int, TDateItem&, const QStringList&);
 template bool ReadSection(const SectionFormat<TLabelItem>&, int, TLabelItem&, const QStringList&);
+template bool ReadSection(
+    const SectionFormat<TBarcodeItem>&, int, TBarcodeItem&, const QStringList&);
 
 bool ReadLabelPaper(TLabelPaper& paper, const QStringList& lines)
 {

@@ -59,7 +59,26 @@ struct TLabelItem {
     bool operator==(const TLabelItem&) const = default;
 };
 
+// A barcode, sections [Barcode0] to [Barcode9]: its kind (see
+// barcodes/barcode_encoding.h), its data with {pattern} date fields filled
+// from the date item numbered date (0: [Date], 1 .. 3: [Date1] .. [Date3]),
+// drawn in proportion inside the box.
+struct TBarcodeItem {
+    bool valid = false;
+    QString type;
+    QString data;
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+    std::int32_t date = 0;
+    std::int32_t human_readable = 1; // 1: the text under a linear code
+
+    bool operator==(const TBarcodeItem&) const = default;
+};
+
 inline constexpr int kCaptionCount = 10;
+inline constexpr int kBarcodeCount = 10;
 inline constexpr int kExtraDateCount = 3; // [Date1] .. [Date3]
 
 struct TLabelDefinition {
@@ -67,6 +86,7 @@ struct TLabelDefinition {
     TDateItem date;
     std::array<TDateItem, kExtraDateCount> extraDates; // [Date1] .. [Date3]
     std::array<TLabelItem, kCaptionCount> captions;
+    std::array<TBarcodeItem, kBarcodeCount> barcodes;
 
     bool operator==(const TLabelDefinition&) const = default;
 };

@@ -232,6 +232,13 @@ int BuildLabelLayout(
                 caption.font_height, caption.left, caption.right, caption.top, caption.bottom);
         }
     }
+    layout.barcodeCount = 0;
+    for (const TBarcodeItem& barcode : definition.barcodes) {
+        if (!barcode.valid)
+            continue;
+        if (auto placed = PlaceBarcode(barcode, definition, printDate))
+            layout.barcodes[layout.barcodeCount++] = std::move(*placed);
+    }
     return layout.count;
 }
 
@@ -365,6 +372,59 @@ LabelSteps LabelsReaching(
             columnPitch, scale.x)};
 }
 
+// A barcode's shape, made once for all the labels, and how far it reaches.
+struct PreparedBarcode {
+    const TPlacedBarcode* placed;
+    QPainterPath shape;
+    Reach reach;
+};
+
+// A box under a device pixel on a raster canvas shows nothing, and one
+// larger than kLargestRasterText pixels shows a sliver of one module: both
+// are left out of pictures, as such texts are.
+bool ShowsOnCanvas(const QPainter& painter, const TPlacedBarcode& barcode)
+{
+    if (painter.paintEngine()->type() != QPaintEngine::Raster)
+        return true;
+    const PixelsPerUnit scale = DevicePixelsPerUnit(painter);
+    const qreal width = static_cast<qreal>(barcode.right - barcode.left) * scale.x;
+    const qreal height = static_cast<qreal>(barcode.bottom - barcode.top) * scale.y;
+    const auto visible = [](qreal pixels) { return pixels >= 1 && pixels <= kLargestRasterText; };
+    return visible(width) && visible(height);
+}
+
+std::vector<PreparedBarcode> PrepareBarcodes(const TLabelLayout& layout, const QPainter& painter)
+{
+    std::vector<PreparedBarcode> prepared;
+    for (int i = 0; i < layout.barcodeCount; ++i) {
+        const TPlacedBarcode& placed = layout.barcodes[i];
+        if (!ShowsOnCanvas(painter, placed))
+            continue;
+        // A pixel of slack each way for the rounding to whole pixels.
+        const Reach reach {placed.left - 1, placed.right + 2, placed.top - 1, placed.bottom + 2};
+        prepared.push_back({&placed, SymbolShape(placed.symbol, painter.font()), reach});
+    }
+    return prepared;
+}
+
+// So many symbols in one picture lie over one another, far too small to
+// scan: a smear that would take minutes to fill. They are left out.
+bool BarcodesOverrun(std::int64_t labels, const std::vector<PreparedBarcode>& barcodes)
+{
+    return static_cast<qreal>(labels) * static_cast<qreal>(barcodes.size()) > kMostTextVisits;
+}
+
+Reach WithBarcodes(Reach reach, const std::vector<PreparedBarcode>& barcodes)
+{
+    for (const PreparedBarcode& barcode : barcodes) {
+        reach.left = std::min(reach.left, barcode.reach.left);
+        reach.right = std::max(reach.right, barcode.reach.right);
+        reach.top = std::min(reach.top, barcode.reach.top);
+        reach.bottom = std::max(reach.bottom, barcode.reach.bottom);
+    }
+    return reach;
+}
+
 Reach OwnBox(const TLabelPaper& paper)
 {
     return {std::min<std::int64_t>(0, paper.label_width),
@@ -386,17 +446,22 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
 {
     auto prepared = PrepareFonts(layout, painter);
     const auto begin = prepared.begin();
-    if (std::none_of(begin, begin + layout.count, [](const PreparedText& p) { return p.drawn; }))
+    std::vector<PreparedBarcode> barcodes = PrepareBarcodes(layout, painter);
+    if (std::none_of(begin, begin + layout.count, [](const PreparedText& p) { return p.drawn; })
+        && barcodes.empty())
         return;
     const TLabelPaper& paper = layout.paper;
     const PixelsPerUnit scale = DevicePixelsPerUnit(painter);
     const qreal picturePixels = PicturePixels(*painter.device());
     const TextWork perLabel = WorkPerLabel(layout, prepared, scale, picturePixels);
     const TextWork budget = WorkBudget(picturePixels);
-    LabelSteps labels = LabelsReaching(paper, TextReach(layout, prepared), visible, scale);
+    LabelSteps labels = LabelsReaching(
+        paper, WithBarcodes(TextReach(layout, prepared), barcodes), visible, scale);
     if (labels.count() > kMostTextVisits || OverrunOf(labels.count(), perLabel, budget).any())
         labels = LabelsReaching(paper, OwnBox(paper), visible, scale);
     LeaveOut(prepared, OverrunOf(labels.count(), perLabel, budget));
+    if (BarcodesOverrun(labels.count(), barcodes))
+        barcodes.clear();
 
     std::array<Reach, kMaxPlacedTexts> reaches;
     for (int i = 0; i < layout.count; ++i)
@@ -417,6 +482,10 @@ void DrawLabelTexts(const TLabelLayout& layout, QPainter& painter, const LabelSe
                     QPointF(static_cast<qreal>(origin.x + item.x),
                         static_cast<qreal>(origin.y + item.y)),
                     item.text);
+            }
+            for (const PreparedBarcode& barcode : barcodes) {
+                if (ReachesInto(barcode.reach, origin, visible))
+                    DrawBarcode(painter, *barcode.placed, barcode.shape, origin.x, origin.y);
             }
         }
     }

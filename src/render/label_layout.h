@@ -4,6 +4,7 @@
 
 #include "definition/date_items.h"
 #include "definition/label_definition.h"
+#include "render/barcode_drawing.h"
 
 #include <QDate>
 #include <QString>
@@ -30,6 +31,8 @@ struct TLabelLayout {
     TLabelPaper paper;
     int count = 0;
     std::array<TPlacedText, kMaxPlacedTexts> items;
+    int barcodeCount = 0; // the barcodes whose data encodes on the print date
+    std::array<TPlacedBarcode, kBarcodeCount> barcodes;
 };
 
 // Whether the label in column, row (from 0) is to be printed.
@@ -55,7 +58,7 @@ struct UnitArea {
     std::int64_t height = 0;
 };
 
-// Draws the texts into every selected label that can reach into the area of
+// Draws the texts and the barcodes into every selected label that can reach into the area of
 // the canvas; labels wholly outside it are never visited. The work is bounded
 // by what a picture can show: texts lower than a device pixel, or taller than
 // any picture, are left out of pictures, labels less than a device pixel

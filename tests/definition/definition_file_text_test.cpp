@@ -113,9 +113,10 @@ TEST(ReadDefinitionForEditing, EveryValueTheFileHasAndTheKeysItLacks)
     EXPECT_FALSE(has({QStringLiteral("Date"), QStringLiteral("days_to_add")}));
     EXPECT_FALSE(has({QStringLiteral("LabelString1"), QStringLiteral("top")}));
     // Date.top, LabelString1.font_height, the 6 keys of each of the nine
-    // captions it lacks, and the 5 box keys of each of the three extra dates
-    // (their other keys have defaults).
-    EXPECT_EQ(read.shape.unreadable.size(), 2u + 6u * 9u + 5u * 3u);
+    // captions it lacks, the 5 box keys of each of the three extra dates
+    // (their other keys have defaults), and type, data and the 4 box keys
+    // of each of the ten barcodes.
+    EXPECT_EQ(read.shape.unreadable.size(), 2u + 6u * 9u + 5u * 3u + 6u * 10u);
     const bool namesTheKey = std::any_of(read.problems.begin(), read.problems.end(),
         [](const Problem& p) { return p.section == u"Date" && p.key == u"top"; });
     EXPECT_TRUE(namesTheKey);
