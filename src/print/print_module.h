@@ -18,6 +18,8 @@ struct PrintModule {
     JobOutcome (*waitForJob)(int jobId, int pollMs);
     PdfResult (*repeatFirstPage)(
         const QByteArray& onePage, int copies, const PageProgress& progress);
+    PdfResult (*repeatPages)(
+        const QByteArray& drawn, const std::vector<int>& times, const PageProgress& progress);
 };
 
 // The module's file and the C function in it that returns its table.

@@ -6,6 +6,6 @@ labelon_print_module()
 {
     static const labelon::PrintModule module {&labelon::SubmitPdf, &labelon::DefaultPrinterName,
         &labelon::MediaForPaperOn, &labelon::CheckJob, &labelon::WaitForJob,
-        &labelon::RepeatFirstPage};
+        &labelon::RepeatFirstPage, &labelon::RepeatPages};
     return &module;
 }

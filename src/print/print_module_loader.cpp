@@ -87,4 +87,12 @@ PdfResult RepeatFirstPage(const QByteArray& onePage, int copies, const PageProgr
     return {{}, {}, NotLoaded()};
 }
 
+PdfResult RepeatPages(
+    const QByteArray& drawn, const std::vector<int>& times, const PageProgress& progress)
+{
+    if (const PrintModule* module = Module().functions)
+        return module->repeatPages(drawn, times, progress);
+    return {{}, {}, NotLoaded()};
+}
+
 } // namespace labelon

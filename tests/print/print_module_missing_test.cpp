@@ -34,6 +34,9 @@ TEST(PrintModuleMissing, EveryCallSaysTheModuleWasNotLoaded)
     const PdfResult copies = RepeatFirstPage("%PDF-1.4", 2);
     EXPECT_TRUE(copies.pdf.isEmpty());
     ExpectModuleNotLoaded(copies.copiesProblem);
+    const PdfResult sheets = RepeatPages("%PDF-1.4", {1, 2});
+    EXPECT_TRUE(sheets.pdf.isEmpty());
+    ExpectModuleNotLoaded(sheets.copiesProblem);
 }
 
 } // namespace
