@@ -461,8 +461,9 @@ bool TForm1::choosePrinter(bool offerCopies)
         copies->setValue(Printer().copyCount());
         copies->setEnabled(offerCopies);
     }
-    // A sheet with a unit prints at its own size whatever the dialog ends on,
-    // so the size it shows is put back for sheets without one.
+    // A sheet with a unit prints at its own size whatever the dialog ends on
+    // (Qt's page settings of a CUPS queue start on the queue's default size
+    // when opened), so the size it is given is put back for sheets without one.
     const std::optional<QPageSize> printersSize
         = ShowPaperSize(Printer(), m_currentDefinition.paper);
     const bool accepted = m_printDialog->exec() == QDialog::Accepted;

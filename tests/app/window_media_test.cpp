@@ -98,9 +98,10 @@ TEST(ShowPaperSize, TheDialogOpensOnThePapersOwnSizeOnlyWithAUnit)
     }
 }
 
-// The window's print dialog shows the label's size, and once it has closed
-// the printer has its own size again for the sheets without a unit.
-TEST(ShowPaperSize, TheWindowsPrintDialogShowsTheLabelsSizeWhileOpen)
+// The printer of the window's print dialog has the label's size while the
+// dialog is open, and once it has closed its own size again for the sheets
+// without a unit.
+TEST(ShowPaperSize, TheWindowsPrintDialogHoldsTheLabelsSizeWhileOpen)
 {
     testing::TestFiles files;
     TForm1 form {files.path(QStringLiteral("labelon.ini"))};
