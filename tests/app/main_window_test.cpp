@@ -746,12 +746,16 @@ TEST(MainWindow, APastPrintDateIsAskedAboutBeforePrinting)
         }
 
         // 枚数を指定して印刷 asks the same question, and No prints nothing.
-        answer = false;
+        int countAsked = 0;
+        window.form.setYesNoSink([&](const Message&) {
+            ++countAsked;
+            return false;
+        });
         const QString counted = window.files.path(QStringLiteral("counted.pdf"));
         window.form.Printer().setOutputFileName(counted);
         window.form.PrintLabelCount(window.form.CurrentDefinition(), 5);
         EXPECT_EQ(QFile::exists(counted), !c.asks);
-        EXPECT_EQ(asked.size(), c.asks ? 3u : 0u);
+        EXPECT_EQ(countAsked, c.asks ? 1 : 0);
     }
 }
 
