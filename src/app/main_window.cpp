@@ -466,6 +466,7 @@ bool TForm1::choosePrinter(bool offerCopies)
     // when opened), so the size it is given is put back for sheets without one.
     const std::optional<QPageSize> printersSize
         = ShowPaperSize(Printer(), m_currentDefinition.paper);
+    m_printDialog->setWindowTitle(PrintDialogCaption(m_currentDefinition.paper));
     const bool accepted = m_printDialog->exec() == QDialog::Accepted;
     if (printersSize)
         Printer().setPageSize(*printersSize);

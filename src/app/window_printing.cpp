@@ -140,6 +140,15 @@ std::optional<QPageSize> ShowPaperSize(QPrinter& printer, const TLabelPaper& pap
     return before;
 }
 
+QString PrintDialogCaption(const TLabelPaper& paper)
+{
+    const std::optional<QSizeF> realMm = PaperSizeMm(paper);
+    if (!realMm)
+        return QStringLiteral("印刷");
+    return QStringLiteral("印刷 (用紙 %1 × %2 mm)")
+        .arg(QString::number(realMm->width(), 'g', 7), QString::number(realMm->height(), 'g', 7));
+}
+
 QString NothingToPrintMessage(const TLabelPaper& paper, const SheetSelection& selection)
 {
     if (QString reason = UnprintablePaperReason(paper); !reason.isEmpty())

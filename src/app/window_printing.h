@@ -66,6 +66,11 @@ QTimer* FollowJob(QObject* owner, const SentJob& job, std::function<void(const Q
 // and the printer left as it is, without a unit.
 std::optional<QPageSize> ShowPaperSize(QPrinter& printer, const TLabelPaper& paper);
 
+// The print dialog's caption: with a unit, it names the size every page
+// will have, as Qt's page settings of a CUPS queue show the queue's own
+// default size instead.
+QString PrintDialogCaption(const TLabelPaper& paper);
+
 inline constexpr int kProgressDelayMs = 500;
 
 // The calibration comes from the printer's stored one unless useCalibration

@@ -112,14 +112,27 @@ TEST(ShowPaperSize, TheWindowsPrintDialogHoldsTheLabelsSizeWhileOpen)
     form.Printer().setOutputFormat(QPrinter::PdfFormat);
     form.Printer().setPageSize(QPageSize(QPageSize::A4));
     QSizeF shown;
-    const bool dialogShown = testing::AnswerNextModal<QPrintDialog>([&] { form.mPrint->trigger(); },
-        [&](QPrintDialog& dialog) {
-            shown = PageMm(*dialog.printer());
-            dialog.reject();
-        });
-    ASSERT_TRUE(dialogShown);
+    QString caption;
+    const auto print = [&] {
+        return testing::AnswerNextModal<QPrintDialog>([&] { form.mPrint->trigger(); },
+            [&](QPrintDialog& dialog) {
+                shown = PageMm(*dialog.printer());
+                caption = dialog.windowTitle();
+                dialog.reject();
+            });
+    };
+    ASSERT_TRUE(print());
     EXPECT_TRUE(IsNear(shown, QSizeF(62, 29), 0.01)) << shown.width() << " x " << shown.height();
     EXPECT_EQ(form.Printer().pageLayout().pageSize().id(), QPageSize::A4);
+    // The caption names the size, as the dialog's own page settings may not.
+    EXPECT_EQ(caption, QStringLiteral("印刷 (用紙 62 × 29 mm)"));
+
+    // A sheet without a unit: the printer's own size, and a plain caption.
+    form.LoadDefinitionFile(
+        files.writeDefinition(QStringLiteral("plain.txt"), RollLabel(QString(), 1)));
+    ASSERT_TRUE(print());
+    EXPECT_EQ(shown, PageMm(form.Printer()));
+    EXPECT_EQ(caption, QStringLiteral("印刷"));
 }
 
 // The size of the first page's media box, in points; empty when unreadable.
