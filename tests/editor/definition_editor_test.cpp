@@ -405,7 +405,8 @@ TEST(DefinitionEditor, RefusedBarcodeDataShowsWhyAsTheProblemsListDoes)
         const LoadResult load = LoadDefinitionBytes(QStringLiteral("sheet.txt"), Utf8(sheet));
         const auto problem
             = std::find_if(load.problems.begin(), load.problems.end(), [&](const Problem& p) {
-                  return p.section == QLatin1String("Barcode1") && p.severity == Severity::Error;
+                  return p.section == QLatin1String("Barcode1") && p.severity == Severity::Error
+                    && !p.key.isEmpty(); // not the line that says the section is ignored
               });
         ASSERT_NE(problem, load.problems.end()) << c.data;
         EXPECT_EQ(problem->key, QString::fromUtf8(c.key)) << c.data;
