@@ -565,7 +565,12 @@ QWidget* DefinitionEditor::makeBarcodeTable()
         headers.append(key.label);
     barcodeTable->setHorizontalHeaderLabels(headers);
     barcodeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    barcodeTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch); // data
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        // The data is the long text: it takes the room left.
+        if (keys[i].field == KeyField<TBarcodeItem>(&TBarcodeItem::data))
+            barcodeTable->horizontalHeader()->setSectionResizeMode(
+                static_cast<int>(i) + 1, QHeaderView::Stretch);
+    }
     for (int row = 0; row < kBarcodeCount; ++row) {
         barcodeTable->setVerticalHeaderItem(
             row, new QTableWidgetItem(LabelonFormat().barcodes.name + QString::number(row)));
