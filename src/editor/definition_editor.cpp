@@ -566,10 +566,12 @@ QWidget* DefinitionEditor::makeBarcodeTable()
     barcodeTable->setHorizontalHeaderLabels(headers);
     barcodeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        // The data is the long text: it takes the room left.
-        if (keys[i].field == KeyField<TBarcodeItem>(&TBarcodeItem::data))
+        // The data is the long text: wide enough for GS1 data with its date fields.
+        if (keys[i].field == KeyField<TBarcodeItem>(&TBarcodeItem::data)) {
             barcodeTable->horizontalHeader()->setSectionResizeMode(
-                static_cast<int>(i) + 1, QHeaderView::Stretch);
+                static_cast<int>(i) + 1, QHeaderView::Interactive);
+            barcodeTable->setColumnWidth(static_cast<int>(i) + 1, 300);
+        }
     }
     for (int row = 0; row < kBarcodeCount; ++row) {
         barcodeTable->setVerticalHeaderItem(
@@ -838,7 +840,7 @@ void DefinitionEditor::refreshCanvas()
         if (!item.valid)
             continue;
         const QRect box = BoxRect(item.top, item.bottom, item.left, item.right);
-        boxes.push_back({box, item.type, std::min(box.height(), box.width()) / 4});
+        boxes.push_back({box, item.type, box.height() / 2});
         m_barcodeBoxRows.push_back(row);
     }
     showBarcodeExample(definition);
