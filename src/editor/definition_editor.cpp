@@ -1,5 +1,6 @@
 #include "editor/definition_editor.h"
 
+#include "barcodes/barcode_encoding.h"
 #include "definition/date_items.h"
 #include "definition/definition_file_text.h"
 #include "definition/definition_format.h"
@@ -34,6 +35,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -119,6 +121,22 @@ std::optional<QString> FormatKeyProblem(const QString& format)
         if (key.name == QLatin1String("format") && key.valueProblem)
             return key.valueProblem(format);
     }
+    return std::nullopt;
+}
+
+// Why the problems list would refuse the barcode: its type, its data's date
+// fields, then data the symbology cannot carry; none when it is accepted.
+std::optional<QString> BarcodeProblem(const TBarcodeItem& item)
+{
+    const SectionFormat<TBarcodeItem>& section = LabelonFormat().barcodes;
+    for (const KeyFormat<TBarcodeItem>& key : section.keys) {
+        if (!key.valueProblem)
+            continue;
+        if (const auto problem = key.valueProblem(ValueText(key, item)))
+            return problem;
+    }
+    if (const auto problem = section.recordProblem(item))
+        return problem->text;
     return std::nullopt;
 }
 
@@ -210,6 +228,11 @@ QStringList BoxesOffTheLabel(const TLabelDefinition& definition)
         if (item.valid && !BoxFits(BoxRect(item.top, item.bottom, item.left, item.right), label))
             names.append(QStringLiteral("%1 %2").arg(LabelonFormat().extraDates.title).arg(n + 1));
     }
+    for (int n = 0; n < kBarcodeCount; ++n) {
+        const TBarcodeItem& item = definition.barcodes[n];
+        if (item.valid && !BoxFits(BoxRect(item.top, item.bottom, item.left, item.right), label))
+            names.append(QStringLiteral("%1 %2").arg(LabelonFormat().barcodes.title).arg(n));
+    }
     return names;
 }
 
@@ -288,7 +311,11 @@ DefinitionEditor::DefinitionEditor(
     right->addWidget(
         new QLabel(QStringLiteral("ラベル 1 枚（枠をドラッグで移動、右下の角で大きさを変更）")));
     right->addWidget(canvas, 3);
-    right->addWidget(makeCaptionTable(), 2);
+    // Captions and barcodes share the room under the label, one table in sight.
+    auto* itemTabs = new QTabWidget;
+    itemTabs->addTab(makeCaptionTable(), LabelonFormat().captions.title);
+    itemTabs->addTab(makeBarcodeTable(), LabelonFormat().barcodes.title);
+    right->addWidget(itemTabs, 2);
     right->addWidget(makeExtraDateTable());
     auto* columns = new QHBoxLayout;
     columns->addWidget(fieldsScroll);
@@ -529,6 +556,152 @@ void DefinitionEditor::showExtraDateInRow(int row, const TDateItem& item)
     }
 }
 
+QWidget* DefinitionEditor::makeBarcodeTable()
+{
+    const auto& keys = LabelonFormat().barcodes.keys;
+    barcodeTable = new QTableWidget(kBarcodeCount, static_cast<int>(keys.size()) + 1);
+    QStringList headers {QStringLiteral("使う")};
+    for (const KeyFormat<TBarcodeItem>& key : keys)
+        headers.append(key.label);
+    barcodeTable->setHorizontalHeaderLabels(headers);
+    barcodeTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        // The data is the long text: wide enough for GS1 data with its date fields.
+        if (keys[i].field == KeyField<TBarcodeItem>(&TBarcodeItem::data)) {
+            barcodeTable->horizontalHeader()->setSectionResizeMode(
+                static_cast<int>(i) + 1, QHeaderView::Interactive);
+            barcodeTable->setColumnWidth(static_cast<int>(i) + 1, 300);
+        }
+    }
+    for (int row = 0; row < kBarcodeCount; ++row) {
+        barcodeTable->setVerticalHeaderItem(
+            row, new QTableWidgetItem(LabelonFormat().barcodes.name + QString::number(row)));
+        auto* used = new QTableWidgetItem;
+        used->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        used->setCheckState(Qt::Unchecked);
+        barcodeTable->setItem(row, 0, used);
+        const auto edited = [this, row] { editBarcodeRow(row); };
+        for (int column = 1; column < barcodeTable->columnCount(); ++column) {
+            const KeyFormat<TBarcodeItem>& key = keys[column - 1];
+            if (key.kind() == ValueKind::Text) {
+                if (std::get<QString TBarcodeItem::*>(key.field) != &TBarcodeItem::type) {
+                    barcodeTable->setItem(row, column, new QTableWidgetItem);
+                    continue;
+                }
+                // Editable, so that a file's unknown type shows until it is mended.
+                auto* type = new QComboBox;
+                type->setEditable(true);
+                type->addItems(BarcodeTypeNames());
+                type->setEditText(QString());
+                barcodeTable->setCellWidget(row, column, type);
+                connect(type, &QComboBox::currentTextChanged, this, edited);
+                continue;
+            }
+            QSpinBox* field = NewIntegerField();
+            const IntegerField<TBarcodeItem> integer
+                = std::get<IntegerField<TBarcodeItem>>(key.field);
+            if (integer == &TBarcodeItem::date)
+                field->setRange(0, kExtraDateCount);
+            else if (integer == &TBarcodeItem::human_readable)
+                field->setRange(0, 1);
+            barcodeTable->setCellWidget(row, column, field);
+            connect(field, &QSpinBox::valueChanged, this, edited);
+        }
+    }
+    connect(barcodeTable, &QTableWidget::itemChanged, this,
+        [this](QTableWidgetItem* item) { editBarcodeRow(item->row()); });
+    connect(barcodeTable, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0)
+            editBarcodeRow(row);
+    });
+    barcodeTable->setMinimumHeight(120);
+    barcodeExample = new QLabel;
+    barcodeExample->setWordWrap(true);
+    barcodeExample->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(barcodeTable, 1);
+    layout->addWidget(barcodeExample);
+    return page;
+}
+
+TBarcodeItem DefinitionEditor::barcodeInRow(int row) const
+{
+    const auto& keys = LabelonFormat().barcodes.keys;
+    TBarcodeItem item;
+    item.valid = barcodeTable->item(row, 0)->checkState() == Qt::Checked;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        std::visit(
+            Overloaded {
+                [&](QString TBarcodeItem::*text) {
+                    if (auto* type
+                        = qobject_cast<QComboBox*>(barcodeTable->cellWidget(row, column)))
+                        item.*text = type->currentText().trimmed();
+                    else
+                        item.*text = barcodeTable->item(row, column)->text();
+                },
+                [&](IntegerField<TBarcodeItem> integer) {
+                    item.*integer
+                        = static_cast<QSpinBox*>(barcodeTable->cellWidget(row, column))->value();
+                },
+            },
+            keys[i].field);
+    }
+    return item;
+}
+
+void DefinitionEditor::showBarcodeInRow(int row, const TBarcodeItem& item)
+{
+    const auto& keys = LabelonFormat().barcodes.keys;
+    barcodeTable->item(row, 0)->setCheckState(item.valid ? Qt::Checked : Qt::Unchecked);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        std::visit(Overloaded {
+                       [&](QString TBarcodeItem::*text) {
+                           if (auto* type
+                               = qobject_cast<QComboBox*>(barcodeTable->cellWidget(row, column)))
+                               type->setEditText(item.*text);
+                           else
+                               barcodeTable->item(row, column)->setText(item.*text);
+                       },
+                       [&](IntegerField<TBarcodeItem> integer) {
+                           static_cast<QSpinBox*>(barcodeTable->cellWidget(row, column))
+                               ->setValue(item.*integer);
+                       },
+                   },
+            keys[i].field);
+    }
+}
+
+void DefinitionEditor::editBarcodeRow(int row)
+{
+    m_barcodeRow = row;
+    refreshCanvas();
+}
+
+// The example under the table: the data of the row last edited as it is
+// printed today, or why it is refused.
+void DefinitionEditor::showBarcodeExample(const TLabelDefinition& definition)
+{
+    const TBarcodeItem& item = definition.barcodes[m_barcodeRow];
+    if (!item.valid) {
+        barcodeExample->setText(
+            QStringLiteral("「使う」にチェックした行のデータを、今日印刷する形で示します。"));
+        barcodeExample->setStyleSheet(QString());
+        return;
+    }
+    const std::optional<QString> problem = BarcodeProblem(item);
+    const QDate printDate = DefaultPrintDate(definition.date, QDate::currentDate());
+    const QString shown
+        = QStringLiteral("%1%2: ").arg(LabelonFormat().barcodes.name).arg(m_barcodeRow);
+    barcodeExample->setText(shown
+        + (problem ? *problem
+                   : FilledBarcodeData(item.data, BarcodeDate(definition, printDate, item.date))));
+    barcodeExample->setStyleSheet(problem ? QStringLiteral("color: #b00020;") : QString());
+}
+
 TLabelDefinition DefinitionEditor::EditedDefinition() const
 {
     const DefinitionFormat& format = LabelonFormat();
@@ -546,6 +719,8 @@ TLabelDefinition DefinitionEditor::EditedDefinition() const
     date.valid = dateUsed->isChecked();
     for (int row = 0; row < kExtraDateCount; ++row)
         definition.extraDates[row] = extraDateInRow(row);
+    for (int row = 0; row < kBarcodeCount; ++row)
+        definition.barcodes[row] = barcodeInRow(row);
 
     for (int n = 0; n < kCaptionCount; ++n) {
         TLabelItem& item = definition.captions[n];
@@ -581,6 +756,8 @@ void DefinitionEditor::ShowDefinition(const TLabelDefinition& shown)
     dateMonthOnly->setChecked(definition.date.month_only != 0);
     for (int row = 0; row < kExtraDateCount; ++row)
         showExtraDateInRow(row, definition.extraDates[row]);
+    for (int row = 0; row < kBarcodeCount; ++row)
+        showBarcodeInRow(row, definition.barcodes[row]);
     for (int n = 0; n < kCaptionCount; ++n) {
         const TLabelItem& item = definition.captions[n];
         for (std::size_t column = 0; column < format.captions.keys.size(); ++column) {
@@ -656,6 +833,17 @@ void DefinitionEditor::refreshCanvas()
             it == dated.end() ? QString() : it->text, item.font_height});
         m_extraDateBoxRows.push_back(row);
     }
+    // Used barcodes come last, each named by its type.
+    m_barcodeBoxRows.clear();
+    for (int row = 0; row < kBarcodeCount; ++row) {
+        const TBarcodeItem& item = definition.barcodes[row];
+        if (!item.valid)
+            continue;
+        const QRect box = BoxRect(item.top, item.bottom, item.left, item.right);
+        boxes.push_back({box, item.type, box.height() / 2});
+        m_barcodeBoxRows.push_back(row);
+    }
+    showBarcodeExample(definition);
     canvas->setBoxes(boxes);
     if (!canvas->isDragging())
         recordEdit();
@@ -693,11 +881,13 @@ void DefinitionEditor::recordEdit()
 
 void DefinitionEditor::showHistory(std::size_t at)
 {
-    // A caption being typed is taken in first, as an edit of its own.
-    if (QWidget* focus = QApplication::focusWidget();
-        focus && focus != captionTable && captionTable->isAncestorOf(focus)) {
-        captionTable->setFocus();
-        QApplication::processEvents();
+    // A caption or barcode data being typed is taken in first, as an edit of its own.
+    for (QTableWidget* table : {captionTable, barcodeTable}) {
+        if (QWidget* focus = QApplication::focusWidget();
+            focus && focus != table && table->isAncestorOf(focus)) {
+            table->setFocus();
+            QApplication::processEvents();
+        }
     }
     if (at >= m_history.size())
         return;
@@ -754,6 +944,12 @@ void DefinitionEditor::moveBox(int index, QRect rect)
     for (std::size_t i = 0; i < edges.size(); ++i) {
         if (index == 0) {
             dateFields[IntegerIndex(format.date, Edges<TDateItem>()[i])]->setValue(edges[i]);
+        } else if (const int barcode
+                   = index - kCaptionCount - 1 - static_cast<int>(m_extraDateBoxRows.size());
+                   barcode >= 0) {
+            const int row = m_barcodeBoxRows.at(barcode);
+            const int column = KeyIndex(format.barcodes, Edges<TBarcodeItem>()[i]) + 1;
+            static_cast<QSpinBox*>(barcodeTable->cellWidget(row, column))->setValue(edges[i]);
         } else if (index > kCaptionCount) {
             const int row = m_extraDateBoxRows.at(index - kCaptionCount - 1);
             const int column = KeyIndex(format.extraDates, Edges<TDateItem>()[i]) + 1;

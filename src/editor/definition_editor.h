@@ -1,7 +1,8 @@
 // The editor of a definition file: paper and grid (typed in or taken from
-// the stock catalogue), the date box, the captions as a table, the font,
-// and one label drawn live whose boxes can be dragged. Saving writes only
-// the values that changed, in place, or refuses with the reason.
+// the stock catalogue), the date box, the captions and the barcodes as
+// tables, the font, and one label drawn live whose boxes can be dragged.
+// Saving writes only the values that changed, in place, or refuses with
+// the reason.
 #pragma once
 
 #include "definition/definition_changes.h"
@@ -77,6 +78,8 @@ public:
     QCheckBox* dateMonthOnly;     // month_only
     QTableWidget* captionTable;   // caption, font_height, top, bottom, left, right
     QTableWidget* extraDateTable; // [Date1] ..: used, then one column per key
+    QTableWidget* barcodeTable;   // [Barcode0] ..: used, then one column per key
+    QLabel* barcodeExample; // the data of the row last edited as printed today, or why refused
     LabelCanvas* canvas;
     QLabel* fileProblems; // why the file's sections are ignored, where to mend them
     QLabel* boxWarnings;  // boxes that do not fit on the label
@@ -94,6 +97,11 @@ private:
     QWidget* makeExtraDateTable();
     TDateItem extraDateInRow(int row) const;
     void showExtraDateInRow(int row, const TDateItem& item);
+    QWidget* makeBarcodeTable();
+    TBarcodeItem barcodeInRow(int row) const;
+    void showBarcodeInRow(int row, const TBarcodeItem& item);
+    void showBarcodeExample(const TLabelDefinition& definition);
+    void editBarcodeRow(int row);
     void refreshCanvas();
     void showWideTexts(const TLabelDefinition& definition);
     void moveBox(int index, QRect rect);
@@ -110,6 +118,8 @@ private:
     std::size_t m_historyAt = 0;
     bool m_updating = false;
     std::vector<int> m_extraDateBoxRows; // the table row of each canvas box after the captions
+    std::vector<int> m_barcodeBoxRows;   // the table row of each canvas box after the extra dates
+    int m_barcodeRow = 0;                // the row barcodeExample speaks of
 };
 
 // Which file the editor opens after a load failed: the failed one, to mend

@@ -27,6 +27,7 @@
 #include <QStringEncoder>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 namespace labelon {
@@ -285,6 +286,146 @@ TEST(DefinitionEditor, ExtraDatesAreEditedInTheirTable)
     const QString saved = QString::fromUtf8(Contents(open.path).mid(3));
     EXPECT_TRUE(saved.contains(QStringLiteral("[Date2]"))) << saved.toStdString();
     EXPECT_FALSE(saved.contains(QStringLiteral("years_to_add"))) << "left at its default";
+}
+
+// The column of a barcode key in the barcode table, after the use column.
+int BarcodeColumn(const char* name)
+{
+    const auto& keys = LabelonFormat().barcodes.keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].name == QLatin1String(name))
+            return static_cast<int>(i) + 1;
+    }
+    ADD_FAILURE() << "no key " << name;
+    return 0;
+}
+
+QSpinBox* BarcodeSpin(const DefinitionEditor& editor, int row, const char* name)
+{
+    return static_cast<QSpinBox*>(editor.barcodeTable->cellWidget(row, BarcodeColumn(name)));
+}
+
+QComboBox* BarcodeType(const DefinitionEditor& editor, int row)
+{
+    return static_cast<QComboBox*>(editor.barcodeTable->cellWidget(row, BarcodeColumn("type")));
+}
+
+TEST(DefinitionEditor, BarcodesAreEditedInTheirTable)
+{
+    OpenEditor open(Utf8(kSheet));
+    DefinitionEditor& editor = *open.editor;
+    QTableWidget& table = *editor.barcodeTable;
+    ASSERT_EQ(table.rowCount(), kBarcodeCount);
+    for (int row = 0; row < kBarcodeCount; ++row)
+        EXPECT_EQ(table.item(row, 0)->checkState(), Qt::Unchecked) << row;
+    ASSERT_EQ(editor.canvas->boxes().size(), 11u) << "the date and the captions only";
+
+    table.item(2, 0)->setCheckState(Qt::Checked);
+    BarcodeType(editor, 2)->setCurrentText(QStringLiteral("gs1-128"));
+    table.item(2, BarcodeColumn("data"))
+        ->setText(QStringLiteral("(01)04912345678904(17){yyMMdd}(10)A63"));
+    for (const auto& [name, value] :
+        {std::pair {"top", 300}, {"bottom", 360}, {"left", 50}, {"right", 650}})
+        BarcodeSpin(editor, 2, name)->setValue(value);
+    // [Date] adds no days: the example carries today.
+    const QString filled = QStringLiteral("(01)04912345678904(17)")
+        + QDate::currentDate().toString(u"yyMMdd") + QStringLiteral("(10)A63");
+    EXPECT_TRUE(editor.barcodeExample->text().endsWith(filled))
+        << editor.barcodeExample->text().toStdString();
+    EXPECT_TRUE(editor.barcodeExample->text().startsWith(QStringLiteral("Barcode2")))
+        << editor.barcodeExample->text().toStdString();
+    ASSERT_EQ(editor.canvas->boxes().size(), 12u);
+    EXPECT_EQ(editor.canvas->boxes()[11].rect, QRect(50, 300, 600, 60));
+    EXPECT_EQ(editor.canvas->boxes()[11].text, QStringLiteral("gs1-128"));
+
+    // Beyond the label's 700, the barcode is pointed out by its own name.
+    EXPECT_FALSE(editor.boxWarnings->isVisibleTo(&editor));
+    BarcodeSpin(editor, 2, "right")->setValue(900);
+    EXPECT_TRUE(editor.boxWarnings->isVisibleTo(&editor));
+    EXPECT_TRUE(editor.boxWarnings->text().contains(QStringLiteral("バーコード 2")))
+        << editor.boxWarnings->text().toStdString();
+    BarcodeSpin(editor, 2, "right")->setValue(650);
+    EXPECT_FALSE(editor.boxWarnings->isVisibleTo(&editor));
+
+    // Dragged on the label, the box writes its own row.
+    LabelCanvas* canvas = editor.canvas;
+    Drag(canvas, canvas->toWidget(QPointF(350, 330)), canvas->toWidget(QPointF(350, 310)));
+    EXPECT_NEAR(BarcodeSpin(editor, 2, "top")->value(), 280, 2);
+    EXPECT_EQ(
+        BarcodeSpin(editor, 2, "bottom")->value() - BarcodeSpin(editor, 2, "top")->value(), 60);
+    EXPECT_EQ(BarcodeSpin(editor, 2, "left")->value(), 50);
+    EXPECT_EQ(BarcodeSpin(editor, 2, "top")->value(), canvas->boxes()[11].rect.top());
+
+    BarcodeSpin(editor, 2, "human_readable")->setValue(0);
+    const TBarcodeItem edited = editor.EditedDefinition().barcodes[2];
+    ASSERT_TRUE(editor.Save()) << open.refusals.join(u'\n').toStdString();
+
+    const LoadResult load = LoadDefinition(open.path);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_TRUE(load.problems.empty());
+    EXPECT_EQ(load.definition->barcodes[2], edited);
+    EXPECT_TRUE(edited.valid);
+    EXPECT_EQ(edited.type, QStringLiteral("gs1-128"));
+    EXPECT_EQ(edited.human_readable, 0);
+    for (int row = 0; row < kBarcodeCount; ++row)
+        EXPECT_EQ(load.definition->barcodes[row].valid, row == 2) << row;
+    const QString saved = QString::fromUtf8(Contents(open.path).mid(3));
+    EXPECT_TRUE(saved.contains(QStringLiteral("[Barcode2]"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("[Barcode0]"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("date = "))) << "left at its default";
+
+    // Opened again, the editor shows the row as saved.
+    OpenEditor again(Contents(open.path));
+    EXPECT_EQ(again.editor->EditedDefinition().barcodes, load.definition->barcodes);
+    EXPECT_EQ(BarcodeType(*again.editor, 2)->currentText(), QStringLiteral("gs1-128"));
+}
+
+TEST(DefinitionEditor, RefusedBarcodeDataShowsWhyAsTheProblemsListDoes)
+{
+    struct Case {
+        const char* type;
+        const char* data;
+        const char* key; // the key the problems list names
+    };
+    const Case cases[] = {
+        {"ean13", "49123456789A", "data"},                        // a letter
+        {"ean13", "4912345678905", "data"},                       // a wrong check digit
+        {"gs1-128", "(01)04912345678904(17)261301", "data"},      // month 13
+        {"gs1-128", "(01)04912345678904(17){yyMMdd}(99", "data"}, // a malformed AI
+        {"qr", "{yyyy.MM", "data"},                               // an unclosed field
+        {"upc", "123", "type"},
+    };
+    for (const Case& c : cases) {
+        const QString type = QString::fromUtf8(c.type);
+        const QString data = QString::fromUtf8(c.data);
+        QString sheet = kSheet;
+        sheet.append(QStringLiteral("\r\n[Barcode1]\r\ntype = %1\r\ndata = %2\r\ntop = 300\r\n"
+                                    "bottom = 360\r\nleft = 50\r\nright = 650\r\n")
+                         .arg(type, data));
+        const LoadResult load = LoadDefinitionBytes(QStringLiteral("sheet.txt"), Utf8(sheet));
+        const auto problem
+            = std::find_if(load.problems.begin(), load.problems.end(), [&](const Problem& p) {
+                  return p.section == QLatin1String("Barcode1") && p.severity == Severity::Error
+                    && !p.key.isEmpty(); // not the line that says the section is ignored
+              });
+        ASSERT_NE(problem, load.problems.end()) << c.data;
+        EXPECT_EQ(problem->key, QString::fromUtf8(c.key)) << c.data;
+
+        // Typed into a fresh row, the same data is refused with the same words.
+        OpenEditor open(Utf8(kSheet));
+        DefinitionEditor& editor = *open.editor;
+        editor.barcodeTable->item(1, 0)->setCheckState(Qt::Checked);
+        BarcodeType(editor, 1)->setCurrentText(type);
+        editor.barcodeTable->item(1, BarcodeColumn("data"))->setText(data);
+        EXPECT_TRUE(editor.barcodeExample->text().contains(problem->text))
+            << c.data << ": " << editor.barcodeExample->text().toStdString() << " / "
+            << problem->text.toStdString();
+
+        // Mended, the row shows its example instead.
+        BarcodeType(editor, 1)->setCurrentText(QStringLiteral("qr"));
+        editor.barcodeTable->item(1, BarcodeColumn("data"))->setText(QStringLiteral("A63"));
+        EXPECT_EQ(editor.barcodeExample->text(), QStringLiteral("Barcode1: A63")) << c.data;
+    }
 }
 
 TEST(DefinitionEditor, RefusalLeavesTheFileAndTheDialogOpen)
