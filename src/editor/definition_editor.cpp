@@ -167,6 +167,58 @@ template <typename... Ways> struct Overloaded : Ways... {
     using Ways::operator()...;
 };
 
+// A section's record in a row of its table: the use box in column 0, then a
+// column per key in the format's order, each a text item, a spin box or a
+// combo box (whose text is the value).
+template <typename Record>
+Record RecordInRow(const QTableWidget& table, const SectionFormat<Record>& section, int row)
+{
+    Record record;
+    record.valid = table.item(row, 0)->checkState() == Qt::Checked;
+    for (std::size_t i = 0; i < section.keys.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        std::visit(
+            Overloaded {
+                [&](QString Record::*text) {
+                    if (auto* choice = qobject_cast<QComboBox*>(table.cellWidget(row, column)))
+                        record.*text = choice->currentText().trimmed();
+                    else
+                        record.*text = table.item(row, column)->text();
+                },
+                [&](IntegerField<Record> integer) {
+                    record.*integer
+                        = static_cast<QSpinBox*>(table.cellWidget(row, column))->value();
+                },
+            },
+            section.keys[i].field);
+    }
+    return record;
+}
+
+template <typename Record>
+void ShowRecordInRow(
+    QTableWidget& table, const SectionFormat<Record>& section, int row, const Record& record)
+{
+    table.item(row, 0)->setCheckState(record.valid ? Qt::Checked : Qt::Unchecked);
+    for (std::size_t i = 0; i < section.keys.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        std::visit(
+            Overloaded {
+                [&](QString Record::*text) {
+                    if (auto* choice = qobject_cast<QComboBox*>(table.cellWidget(row, column)))
+                        choice->setEditText(record.*text);
+                    else
+                        table.item(row, column)->setText(record.*text);
+                },
+                [&](IntegerField<Record> integer) {
+                    static_cast<QSpinBox*>(table.cellWidget(row, column))
+                        ->setValue(record.*integer);
+                },
+            },
+            section.keys[i].field);
+    }
+}
+
 QSpinBox* NewIntegerField()
 {
     auto* field = new QSpinBox;
@@ -515,47 +567,6 @@ QWidget* DefinitionEditor::makeExtraDateTable()
     return extraDateTable;
 }
 
-TDateItem DefinitionEditor::extraDateInRow(int row) const
-{
-    const auto& keys = LabelonFormat().extraDates.keys;
-    TDateItem item;
-    item.valid = extraDateTable->item(row, 0)->checkState() == Qt::Checked;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const int column = static_cast<int>(i) + 1;
-        std::visit(
-            Overloaded {
-                [&](QString TDateItem::*text) {
-                    item.*text = extraDateTable->item(row, column)->text();
-                },
-                [&](IntegerField<TDateItem> integer) {
-                    item.*integer
-                        = static_cast<QSpinBox*>(extraDateTable->cellWidget(row, column))->value();
-                },
-            },
-            keys[i].field);
-    }
-    return item;
-}
-
-void DefinitionEditor::showExtraDateInRow(int row, const TDateItem& item)
-{
-    const auto& keys = LabelonFormat().extraDates.keys;
-    extraDateTable->item(row, 0)->setCheckState(item.valid ? Qt::Checked : Qt::Unchecked);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const int column = static_cast<int>(i) + 1;
-        std::visit(Overloaded {
-                       [&](QString TDateItem::*text) {
-                           extraDateTable->item(row, column)->setText(item.*text);
-                       },
-                       [&](IntegerField<TDateItem> integer) {
-                           static_cast<QSpinBox*>(extraDateTable->cellWidget(row, column))
-                               ->setValue(item.*integer);
-                       },
-                   },
-            keys[i].field);
-    }
-}
-
 QWidget* DefinitionEditor::makeBarcodeTable()
 {
     const auto& keys = LabelonFormat().barcodes.keys;
@@ -626,55 +637,6 @@ QWidget* DefinitionEditor::makeBarcodeTable()
     return page;
 }
 
-TBarcodeItem DefinitionEditor::barcodeInRow(int row) const
-{
-    const auto& keys = LabelonFormat().barcodes.keys;
-    TBarcodeItem item;
-    item.valid = barcodeTable->item(row, 0)->checkState() == Qt::Checked;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const int column = static_cast<int>(i) + 1;
-        std::visit(
-            Overloaded {
-                [&](QString TBarcodeItem::*text) {
-                    if (auto* type
-                        = qobject_cast<QComboBox*>(barcodeTable->cellWidget(row, column)))
-                        item.*text = type->currentText().trimmed();
-                    else
-                        item.*text = barcodeTable->item(row, column)->text();
-                },
-                [&](IntegerField<TBarcodeItem> integer) {
-                    item.*integer
-                        = static_cast<QSpinBox*>(barcodeTable->cellWidget(row, column))->value();
-                },
-            },
-            keys[i].field);
-    }
-    return item;
-}
-
-void DefinitionEditor::showBarcodeInRow(int row, const TBarcodeItem& item)
-{
-    const auto& keys = LabelonFormat().barcodes.keys;
-    barcodeTable->item(row, 0)->setCheckState(item.valid ? Qt::Checked : Qt::Unchecked);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const int column = static_cast<int>(i) + 1;
-        std::visit(Overloaded {
-                       [&](QString TBarcodeItem::*text) {
-                           if (auto* type
-                               = qobject_cast<QComboBox*>(barcodeTable->cellWidget(row, column)))
-                               type->setEditText(item.*text);
-                           else
-                               barcodeTable->item(row, column)->setText(item.*text);
-                       },
-                       [&](IntegerField<TBarcodeItem> integer) {
-                           static_cast<QSpinBox*>(barcodeTable->cellWidget(row, column))
-                               ->setValue(item.*integer);
-                       },
-                   },
-            keys[i].field);
-    }
-}
-
 void DefinitionEditor::editBarcodeRow(int row)
 {
     m_barcodeRow = row;
@@ -718,9 +680,9 @@ TLabelDefinition DefinitionEditor::EditedDefinition() const
     date.month_only = dateMonthOnly->isChecked() ? 1 : 0;
     date.valid = dateUsed->isChecked();
     for (int row = 0; row < kExtraDateCount; ++row)
-        definition.extraDates[row] = extraDateInRow(row);
+        definition.extraDates[row] = RecordInRow(*extraDateTable, LabelonFormat().extraDates, row);
     for (int row = 0; row < kBarcodeCount; ++row)
-        definition.barcodes[row] = barcodeInRow(row);
+        definition.barcodes[row] = RecordInRow(*barcodeTable, LabelonFormat().barcodes, row);
 
     for (int n = 0; n < kCaptionCount; ++n) {
         TLabelItem& item = definition.captions[n];
@@ -755,9 +717,10 @@ void DefinitionEditor::ShowDefinition(const TLabelDefinition& shown)
     dateFormat->setText(definition.date.format);
     dateMonthOnly->setChecked(definition.date.month_only != 0);
     for (int row = 0; row < kExtraDateCount; ++row)
-        showExtraDateInRow(row, definition.extraDates[row]);
+        ShowRecordInRow(
+            *extraDateTable, LabelonFormat().extraDates, row, definition.extraDates[row]);
     for (int row = 0; row < kBarcodeCount; ++row)
-        showBarcodeInRow(row, definition.barcodes[row]);
+        ShowRecordInRow(*barcodeTable, LabelonFormat().barcodes, row, definition.barcodes[row]);
     for (int n = 0; n < kCaptionCount; ++n) {
         const TLabelItem& item = definition.captions[n];
         for (std::size_t column = 0; column < format.captions.keys.size(); ++column) {

@@ -95,11 +95,7 @@ private:
     void showDateFormatExample(const TDateItem& date);
     QWidget* makeCaptionTable();
     QWidget* makeExtraDateTable();
-    TDateItem extraDateInRow(int row) const;
-    void showExtraDateInRow(int row, const TDateItem& item);
     QWidget* makeBarcodeTable();
-    TBarcodeItem barcodeInRow(int row) const;
-    void showBarcodeInRow(int row, const TBarcodeItem& item);
     void showBarcodeExample(const TLabelDefinition& definition);
     void editBarcodeRow(int row);
     void refreshCanvas();
