@@ -1,5 +1,6 @@
 #include "definition/definition_loader.h"
 
+#include "definition/barcode_date_problems.h"
 #include "definition/barcode_size.h"
 #include "definition/definition_diagnostics.h"
 #include "definition/definition_reader.h"
@@ -78,13 +79,15 @@ struct Checks {
 };
 
 // Kept in the order of the file, as the rest of the list is.
-void AddSmallBarcodeProblems(
+void AddBarcodeWarnings(
     Problems& problems, const TLabelDefinition& definition, const QStringList& lines)
 {
-    const Problems small = SmallBarcodeProblems(definition, lines);
-    if (small.empty())
+    Problems warnings = SmallBarcodeProblems(definition, lines);
+    const Problems dates = UnusedBarcodeDateProblems(definition, lines);
+    warnings.insert(warnings.end(), dates.begin(), dates.end());
+    if (warnings.empty())
         return;
-    problems.insert(problems.end(), small.begin(), small.end());
+    problems.insert(problems.end(), warnings.begin(), warnings.end());
     std::stable_sort(problems.begin(), problems.end(),
         [](const Problem& a, const Problem& b) { return a.line.value_or(0) < b.line.value_or(0); });
 }
@@ -104,7 +107,7 @@ void LoadText(LoadResult& result, const QString& text, const Checks& checks)
     result.ignoredSections = ReadOptionalSections(definition, lines, checks.format);
     if (!result.ignoredSections.isEmpty())
         result.messages.push_back(SectionReadWarning(result.ignoredSections));
-    AddSmallBarcodeProblems(result.problems, definition, lines);
+    AddBarcodeWarnings(result.problems, definition, lines);
     if (!checks.fontCheck(definition.paper.font_name)) {
         result.messages.push_back(FontNameError(definition.paper.font_name));
         return;

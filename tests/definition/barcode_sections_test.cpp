@@ -125,6 +125,49 @@ TEST(BarcodeSections, ABoxTooNarrowForAReadableLinearModuleIsAWarning)
     }
 }
 
+// A barcode filled from [Date2] while [Date2] is not used gets the base date:
+// the file is warned of it at the `date` key, and still prints.
+TEST(BarcodeSections, ADateFromAnUnusedItemIsAWarning)
+{
+    struct Case {
+        const char* name;
+        const char16_t* data;
+        const char16_t* date;
+        bool date2Used;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"[Date2] not used", u"(17){yyMMdd}(10)A63", u"2", false, true},
+        {"[Date2] used", u"(17){yyMMdd}(10)A63", u"2", true, false},
+        {"no date field", u"(10)A63", u"2", false, false},
+        {"only a brace written as {{", u"A{{63", u"2", false, false},
+        {"[Date] itself", u"(17){yyMMdd}(10)A63", u"0", false, false},
+    };
+    const QString date2 = QStringLiteral("[Date2]\nfont_height = 30\ntop = 150\nbottom = 200\n"
+                                         "left = 0\nright = 700\ndays_to_add = 10\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString type = QString::fromUtf16(c.data).contains(u'(')
+            ? QStringLiteral("gs1-128")
+            : QStringLiteral("code128");
+        const QString barcode = BarcodeSection(
+            QStringLiteral("type = %1\ndata = %2\ndate = %3\n")
+                .arg(type, QString::fromUtf16(c.data), QString::fromUtf16(c.date)));
+        const LoadResult result = Load(kSheet + (c.date2Used ? date2 : QString()) + barcode);
+        ASSERT_TRUE(result.loaded);
+        ASSERT_TRUE(result.definition->barcodes[3].valid);
+        const auto warning = std::find_if(result.problems.begin(), result.problems.end(),
+            [](const Problem& p) { return p.section == u"Barcode3" && p.key == u"date"; });
+        ASSERT_EQ(warning != result.problems.end(), c.warned);
+        if (c.warned) {
+            EXPECT_EQ(warning->severity, Severity::Warning);
+            EXPECT_TRUE(warning->text.contains(QStringLiteral("[Date2]")))
+                << warning->text.toStdString();
+            EXPECT_EQ(warning->line, 24); // the date key: [Barcode3] opens line 21
+        }
+    }
+}
+
 TEST(BarcodeSections, AFileWithoutThemReadsAsBefore)
 {
     const LoadResult result = Load(kSheet);
